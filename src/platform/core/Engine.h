@@ -1,0 +1,226 @@
+#pragma once
+// One world: its objects, its frame loop and clocks, and the services the game runs on.
+//
+// The frame, in order:
+//   1 ReadInput       input is read for the frame (input service)
+//   2 LoadScenes      pending scene loads take effect
+//   3 Start           Start() of components that need it
+//   4 FixedStep       fixed steps of 0.02 s as the accumulated time asks: FixedUpdate, then the
+//                     physics step and its contact callbacks (physics service)
+//   5 PointerEvents   pointer pressed / dragged / released on colliders (physics service)
+//   6 Update          Update()
+//   7 Routines        waiting routines resume; delayed calls run
+//   8 Tweens          tweens advance (tween service)
+//   9 Animation       animation controllers advance and fire their events (animation service)
+//  10 LateUpdate      LateUpdate()
+//  11 Render          skinned meshes deform; 3D, then the overlay is drawn (render service)
+//  12 Cleanup         objects and components destroyed during the frame are removed
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Asset.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+
+namespace chimera {
+
+enum class FramePhase { ReadInput, LoadScenes, Start, FixedStep, PointerEvents, Update, Routines, Tweens, Animation, LateUpdate, Render, Cleanup, Count };
+
+/// A service of the engine (input, physics, renderer, ...). The engine owns it.
+class Service {
+ public:
+  virtual ~Service() = default;
+};
+
+/// Reads scene and asset files; the file-format library provides it.
+class ContentLoader {
+ public:
+  virtual ~ContentLoader() = default;
+  /// Builds a scene's objects as templates (not yet running) and returns its roots; on failure
+  /// adds the problems and leaves nothing behind.
+  virtual bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots, std::vector<std::string>& problems) = 0;
+  /// Loads a data asset or a prefab (returned as its template root object).
+  virtual Object* LoadAsset(Engine& engine, const std::string& path, std::vector<std::string>& problems) = 0;
+};
+
+struct EngineSettings {
+  uint64_t seed = 1;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+
+  // ---- objects ----
+  /// A new active object, a root of the scene unless a parent is given (keeping local values).
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  /// A new template object: never active in the scene; prefabs are made of these.
+  GameObject& CreateTemplateObject(std::string name);
+  /// Clones the hierarchy with all its components under parent, keeping the original's local values.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  /// Clones the hierarchy with its root placed at a world pose, as a child of parent, keeping its local scale.
+  GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
+  /// Takes effect at the end of the frame; until then the object is live and found by look-ups.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+  /// Removes at once; only for objects no callback is walking (tests, scene teardown).
+  void DestroyImmediate(GameObject& object);
+  /// Keeps the object (a root) alive across scene loads.
+  void DontDestroyOnLoad(GameObject& object);
+  /// The root objects of the scene, in order (persistent ones included).
+  std::vector<GameObject*> Roots() const;
+  /// The first active root-or-descendant object with this tag, or null.
+  GameObject* FindWithTag(const std::string& tag) const;
+  /// Every active object with this tag, in hierarchy order.
+  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+  size_t ObjectCount() const { return objects_.size(); }
+
+  /// Makes a loaded hierarchy part of the running scene and runs its creation callbacks.
+  void AddToScene(GameObject& root);
+
+  // ---- the frame ----
+  /// Runs one frame of the given real duration.
+  void Frame(float realDeltaSeconds);
+  void AddHook(FramePhase phase, std::function<void()> hook);
+  bool quitRequested() const { return quitRequested_; }
+  int exitCode() const { return exitCode_; }
+  void RequestQuit(int exitCode = 0);
+
+  // ---- services ----
+  template <class T>
+  T& AddService(std::unique_ptr<T> service) {
+    size_t index = ServiceIndex<T>();
+    if (services_.size() <= index) services_.resize(index + 1);
+    T& added = *service;
+    services_[index] = std::move(service);
+    serviceOrder_.push_back(index);
+    return added;
+  }
+  template <class T, class... Args>
+  T& EmplaceService(Args&&... args) {
+    return AddService(std::make_unique<T>(*this, std::forward<Args>(args)...));
+  }
+  template <class T>
+  T* FindService() const {
+    size_t index = ServiceIndex<T>();
+    return index < services_.size() ? static_cast<T*>(services_[index].get()) : nullptr;
+  }
+  /// The service; it must have been added.
+  template <class T>
+  T& Get() const {
+    T* service = FindService<T>();
+    if (!service) MissingService(typeid(T).name());
+    return *service;
+  }
+
+  // ---- scenes and content ----
+  void SetContentLoader(std::unique_ptr<ContentLoader> loader) { loader_ = std::move(loader); }
+  ContentLoader* contentLoader() const { return loader_.get(); }
+  /// Scene files by index: 0 the loading scene, 1 the game scene.
+  std::vector<std::string> sceneList;
+  /// Replaces the current scene at the next frame's scene step.
+  void LoadScene(int index);
+  /// Replaces the current scene after at least one more frame.
+  void LoadSceneAsync(int index);
+  /// Loads the scene now; false with the problems logged (and a quit with status 3 requested).
+  bool LoadSceneNow(int index);
+  int activeSceneIndex() const { return activeScene_; }
+  /// Loads (once) and returns the asset at a path relative to the assets folder; null with the
+  /// problems logged when it cannot be loaded.
+  Object* LoadAsset(const std::string& path, std::vector<std::string>* problems = nullptr);
+  /// Keeps an asset for the engine's lifetime under its path.
+  Object& AdoptAsset(const std::string& path, std::unique_ptr<Object> asset);
+  Object* FindLoadedAsset(const std::string& path) const;
+
+  // ---- routines and delayed calls (used by Component) ----
+  void StartRoutine(Component& owner, Routine routine);
+  void StopRoutines(const Component& owner);
+  void Invoke(Component& owner, const std::string& operation, float delaySeconds);
+  void CancelInvokes(const Component& owner);
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Transform;
+  struct RunningRoutine;
+  struct DelayedCall {
+    Ref<Component> owner;
+    std::string operation;
+    float dueTime;
+  };
+  enum CallbackList { UpdateList, LateUpdateList, FixedUpdateList, ListCount };
+
+  static size_t NextServiceIndex();
+  template <class T>
+  static size_t ServiceIndex() {
+    static const size_t index = NextServiceIndex();
+    return index;
+  }
+  [[noreturn]] static void MissingService(const char* name);
+
+  GameObject& NewObject(std::string name, bool isTemplate);
+  GameObject& CloneHierarchy(const GameObject& original, Transform* parent);
+  void AddRoot(GameObject& object);
+  void RemoveRoot(GameObject& object);
+  void RunHooks(FramePhase phase);
+
+  // Component lifecycle.
+  void Activate(Component& component);    // object became active in hierarchy
+  void Deactivate(Component& component);  // object left the active hierarchy
+  void EnableCallbacks(Component& component);
+  void DisableCallbacks(Component& component);
+  void Register(Component& component);
+  void Unregister(Component& component);
+  void RunStarts();
+  void RunList(CallbackList list, void (Component::*callback)());
+  void CompactLists();
+  void RunRoutines();
+  void RunDelayedCalls();
+  void RemoveDestroyed();
+  void FinishObject(GameObject& object);  // callbacks of a destroyed hierarchy
+  void FreeObject(GameObject& object);    // delete a finished hierarchy
+  void ProcessSceneLoad();
+
+  Time time_;
+  Log log_;
+  Random random_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  size_t rootHoles_ = 0;
+  std::vector<Component*> lists_[ListCount];
+  size_t listHoles_[ListCount] = {};
+  std::vector<Ref<Component>> pendingStart_;
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
+  std::vector<std::unique_ptr<RunningRoutine>> routines_;
+  std::vector<DelayedCall> delayedCalls_;
+  std::vector<std::function<void()>> hooks_[static_cast<size_t>(FramePhase::Count)];
+  std::vector<std::unique_ptr<Service>> services_;
+  std::vector<size_t> serviceOrder_;
+  std::unique_ptr<ContentLoader> loader_;
+  std::map<std::string, std::unique_ptr<Object>> assets_;
+  std::map<std::string, Ref<GameObject>> prefabs_;
+  float fixedAccumulator_ = 0;
+  int pendingScene_ = -1;
+  int pendingSceneDelay_ = 0;
+  int activeScene_ = -1;
+  bool quitRequested_ = false;
+  int exitCode_ = 0;
+  bool tearingDown_ = false;
+};
+
+}  // namespace chimera

@@ -1,0 +1,208 @@
+#include "platform/core/Reflection.h"
+
+#include <map>
+#include <unordered_map>
+
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+
+namespace chimera {
+
+namespace {
+struct Registry {
+  std::map<std::string, TypeInfo*, std::less<>> byName;
+  std::unordered_map<std::type_index, TypeInfo*> byType;
+};
+Registry& GetRegistry() {
+  static Registry registry;
+  return registry;
+}
+}  // namespace
+
+const std::string* EnumInfo::NameOf(int value) const {
+  for (auto& [text, v] : values) {
+    if (v == value) return &text;
+  }
+  return nullptr;
+}
+
+bool EnumInfo::ValueOf(std::string_view text, int& value) const {
+  for (auto& [name, v] : values) {
+    if (name == text) {
+      value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* ArgumentKindName(Argument::Kind kind) {
+  switch (kind) {
+    case Argument::Kind::None: return "no argument";
+    case Argument::Kind::Bool: return "bool";
+    case Argument::Kind::Int: return "int";
+    case Argument::Kind::Float: return "float";
+    case Argument::Kind::String: return "string";
+    case Argument::Kind::Object: return "object";
+  }
+  return "?";
+}
+
+std::string MethodInfo::CheckArgument(const Argument& argument) const {
+  if (argument.kind != parameter) {
+    // A missing object is a valid "none" for an object parameter.
+    return std::string("takes ") + ArgumentKindName(parameter) + ", given " + ArgumentKindName(argument.kind);
+  }
+  if (parameter == Argument::Kind::Object && argument.objectValue && parameterType) {
+    const TypeInfo* wanted = parameterType();
+    if (!argument.objectValue->Type().IsA(*wanted)) {
+      return "takes " + wanted->name + ", given " + argument.objectValue->Type().name;
+    }
+  }
+  return {};
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    if (t == &other) return true;
+  }
+  return false;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
+  if (base) base->ForEachField(visit);
+  for (const FieldInfo& field : fields) visit(field);
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const FieldInfo& field : t->fields) {
+      if (field.name == fieldName) return &field;
+      for (const std::string& alias : field.aliases) {
+        if (alias == fieldName) return &field;
+      }
+    }
+  }
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
+  for (const TypeInfo* t = this; t; t = t->base) {
+    for (const MethodInfo& method : t->methods) {
+      if (method.name == methodName) return &method;
+    }
+  }
+  return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) {
+  auto& byName = GetRegistry().byName;
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) {
+  auto& byType = GetRegistry().byType;
+  auto it = byType.find(type);
+  return it == byType.end() ? nullptr : it->second;
+}
+
+const TypeInfo& TypeRegistry::Of(const Object& object) {
+  if (const TypeInfo* info = Find(std::type_index(typeid(object)))) return *info;
+  // An unregistered class (a test helper, say) is described by its nearest registered base.
+  static const TypeInfo unknown = [] {
+    TypeInfo info;
+    info.name = "(unregistered)";
+    return info;
+  }();
+  const TypeInfo* best = nullptr;
+  for (auto& [type, info] : GetRegistry().byType) {
+    if (info->isInstance && info->isInstance(object) && (!best || info->IsA(*best))) best = info;
+  }
+  return best ? *best : unknown;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() {
+  std::vector<const TypeInfo*> all;
+  for (auto& [name, info] : GetRegistry().byName) all.push_back(info);
+  return all;
+}
+
+void TypeRegistry::Add(TypeInfo& info, std::type_index type) {
+  Registry& registry = GetRegistry();
+  registry.byName[info.name] = &info;
+  registry.byType[type] = &info;
+}
+
+void reflection_detail::Register(TypeInfo& info, std::type_index type, std::string name, TypeCategory category) {
+  info.name = std::move(name);
+  info.category = category;
+  info.fields.clear();
+  info.methods.clear();
+  TypeRegistry::Add(info, type);
+}
+
+bool reflection_detail::EqualRecords(const TypeInfo& type, const void* a, const void* b) {
+  bool equal = true;
+  type.ForEachField([&](const FieldInfo& field) {
+    if (!equal) return;
+    const ValueType& valueType = *field.type();
+    equal = valueType.equal(field.address(const_cast<void*>(a)), field.address(const_cast<void*>(b)));
+  });
+  return equal;
+}
+
+void VisitReferences(const ValueType& type, void* value, const std::function<void(RefBase&)>& visit) {
+  switch (type.kind) {
+    case ValueKind::Reference:
+      visit(*static_cast<RefBase*>(value));
+      break;
+    case ValueKind::List: {
+      const ValueType& element = *type.element();
+      size_t count = type.size(value);
+      for (size_t i = 0; i < count; ++i) VisitReferences(element, type.at(value, i), visit);
+      break;
+    }
+    case ValueKind::Record:
+      type.record()->ForEachField([&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(value), visit); });
+      break;
+    case ValueKind::EventList:
+      for (EventEntry& entry : static_cast<EventList*>(value)->entries) {
+        visit(entry.target);
+        visit(entry.argument.objectValue);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void VisitReferences(Object& object, const std::function<void(RefBase&)>& visit) {
+  object.Type().ForEachField([&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(&object), visit); });
+}
+
+void CopyFields(const TypeInfo& type, Object& destination, const Object& source) {
+  type.ForEachField([&](const FieldInfo& field) {
+    field.type()->copy(field.address(&destination), field.address(const_cast<Object*>(&source)));
+  });
+}
+
+bool CallOperation(Object& target, std::string_view operation, const Argument& argument) {
+  const MethodInfo* method = target.Type().FindMethod(operation);
+  if (!method) return false;
+  method->invoke(target, argument);
+  return true;
+}
+
+bool SendMessage(GameObject& target, std::string_view operation, const Argument& argument) {
+  bool found = false;
+  // A handler may add or remove components; walk a snapshot of live references.
+  std::vector<Ref<Component>> components;
+  for (Component* c : target.GetComponents<Component>()) components.emplace_back(c);
+  for (Ref<Component>& ref : components) {
+    if (Component* c = ref.Get()) found = CallOperation(*c, operation, argument) || found;
+  }
+  return found;
+}
+
+}  // namespace chimera
