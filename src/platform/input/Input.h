@@ -1,0 +1,56 @@
+#pragma once
+// The player's pointer and keys for the current frame. The pointer is the mouse's left button
+// or the first finger; both feed the same pointer. Positions are pixels from the bottom-left.
+
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputFrame.h"
+
+namespace chimera {
+
+class Input : public Service {
+ public:
+  explicit Input(Engine& engine);
+
+  /// Where frames come from; without one the pointer stays up and no key is down.
+  void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
+  InputSource* source() const { return source_.get(); }
+  /// Writes every frame's input to a recording file; false if the file cannot be written.
+  bool RecordTo(const std::string& path);
+
+  Vector2 pointerPosition() const { return frame_.pointer; }
+  /// Pointer position as a 3D screen point (z = 0).
+  Vector3 pointerScreenPoint() const { return {frame_.pointer.x, frame_.pointer.y, 0}; }
+  bool GetPointerDown() const { return frame_.pointerPressed; }
+  bool GetPointer() const { return frame_.pointerHeld; }
+  bool GetPointerUp() const { return frame_.pointerReleased; }
+  bool GetKeyDown(KeyCode key) const;
+  bool GetKey(KeyCode key) const;
+  bool GetKeyUp(KeyCode key) const;
+  /// "Horizontal" (left/right, A/D) or "Vertical" (down/up, S/W): -1, 0 or +1, unsmoothed.
+  float GetAxisRaw(const std::string& axis) const;
+  const InputFrame& frame() const { return frame_; }
+
+  /// Overlay layers ask here whether a press lands on them; such a press does not also press
+  /// a collider behind them.
+  void AddPressFilter(std::function<bool(Vector2)> filter) { pressFilters_.push_back(std::move(filter)); }
+  /// The press of this frame landed on an overlay control.
+  bool pressOnOverlay() const { return pressOnOverlay_; }
+
+  /// Reads the next frame from the source (the engine's first frame step does this).
+  void ReadFrame();
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<InputSource> source_;
+  std::ofstream recording_;
+  InputFrame frame_;
+  bool pressOnOverlay_ = false;
+  std::vector<std::function<bool(Vector2)>> pressFilters_;
+};
+
+}  // namespace chimera

@@ -1,0 +1,36 @@
+#pragma once
+// A perspective camera looking along its node's +Z, with +X right and +Y up on screen (the
+// left-handed convention of the world). Screen points are pixels from the bottom-left; their z
+// is the depth in world units along the camera's forward.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace chimera {
+
+class Camera : public Component {
+ public:
+  /// Vertical field of view in degrees.
+  float fieldOfView = 60.0f;
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  Color backgroundColor{0.52f, 0.76f, 0.93f, 1.0f};
+
+  /// The enabled camera on the first active object tagged "MainCamera", or null.
+  static Camera* main(Engine& engine);
+
+  float aspect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+  Matrix4x4 projectionMatrix() const;
+  /// World to camera space (rotation and position only; scale is ignored).
+  Matrix4x4 worldToCameraMatrix() const;
+
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+  /// The world point at screen position (x, y) and depth z.
+  Vector3 ScreenToWorldPoint(const Vector3& screen) const;
+  /// The ray from the near plane through the screen point.
+  Ray ScreenPointToRay(const Vector3& screen) const;
+};
+
+}  // namespace chimera
