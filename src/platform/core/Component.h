@@ -65,6 +65,8 @@ class Component : public Object {
   virtual void OnDestroy() {}
   /// Edit-time derivation of stored values from other fields (run when content is baked).
   virtual void OnValidate() {}
+  /// Draws debug shapes; called only while debug drawing is switched on.
+  virtual void OnDrawGizmos() {}
 
  private:
   friend class Engine;

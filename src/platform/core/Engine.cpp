@@ -194,6 +194,8 @@ GameObject& Engine::CloneHierarchy(const GameObject& original, Transform* parent
   return root;
 }
 
+GameObject& Engine::InstantiateTemplate(const GameObject& original, Transform* parent) { return CloneHierarchy(original, parent); }
+
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
   GameObject& clone = CloneHierarchy(original, parent);
   if (!parent || !parent->gameObject().isTemplate()) AddToScene(clone);

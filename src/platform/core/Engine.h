@@ -74,6 +74,8 @@ class Engine {
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   /// Clones the hierarchy with its root placed at a world pose, as a child of parent, keeping its local scale.
   GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
+  /// Clones the hierarchy as template objects that do not run (for content loading).
+  GameObject& InstantiateTemplate(const GameObject& original, Transform* parent = nullptr);
   /// Takes effect at the end of the frame; until then the object is live and found by look-ups.
   void Destroy(GameObject& object);
   void Destroy(Component& component);
