@@ -1,0 +1,108 @@
+#include "platform/settings/Settings.h"
+
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/settings/SettingsFile.h"
+
+namespace chimera {
+
+Settings::Settings(Engine& engine, const std::filesystem::path& dataDirectory) : engine_(engine), filePath_(dataDirectory / "settings.db") {
+  std::error_code error;
+  if (!dataDirectory.empty()) std::filesystem::create_directories(dataDirectory, error);
+  if (error) {
+    KeepInMemory("cannot use the directory " + dataDirectory.string() + " (" + error.message() + ")");
+    return;
+  }
+  OpenFile(true);
+}
+
+Settings::~Settings() { Close(); }
+
+int Settings::GetInt(const std::string& key, int defaultValue) const {
+  auto found = values_.find(key);
+  return found == values_.end() ? defaultValue : found->second.value;
+}
+
+void Settings::SetInt(const std::string& key, int value) {
+  auto [entry, added] = values_.try_emplace(key, Entry{value, false});
+  if (!added && entry->second.value == value) return;
+  entry->second.value = value;
+  MarkUnsaved(entry->second);
+}
+
+bool Settings::Save() {
+  if (!persistent_) return false;
+  if (unsavedCount_ == 0) return true;
+  if (!file_ && !OpenFile(false)) return false;
+  std::vector<std::pair<std::string, int>> batch;
+  batch.reserve(unsavedCount_);
+  for (const auto& [key, entry] : values_) {
+    if (entry.unsaved) batch.emplace_back(key, entry.value);
+  }
+  std::string error;
+  if (!file_->Write(batch, error)) {
+    KeepInMemory("saving to " + filePath_.string() + " failed (" + error + ")");
+    return false;
+  }
+  for (auto& [key, entry] : values_) entry.unsaved = false;
+  unsavedCount_ = 0;
+  return true;
+}
+
+void Settings::Close() {
+  Save();
+  file_.reset();
+}
+
+bool Settings::OpenFile(bool readValues) {
+  SettingsFileOpening opening;
+  file_ = SettingsFile::Open(filePath_, opening);
+  if (file_) {
+    if (!readValues) return true;
+    // Stored values fill only the keys the game has not set yet: memory is newer than the file.
+    for (auto& [key, value] : opening.values) values_.try_emplace(key, Entry{value, false});
+    if (!opening.rejectedKeys.empty()) {
+      std::string keys;
+      for (const std::string& key : opening.rejectedKeys) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+      engine_.log().Warning("settings: ignored the stored values of " + keys + " in " + filePath_.string() + ": they are not 32-bit integers");
+    }
+    return true;
+  }
+  if (opening.state == SettingsFileState::Unwritable) {
+    KeepInMemory("cannot use " + filePath_.string() + " (" + opening.error + ")");
+    return false;
+  }
+
+  std::string moveError;
+  const std::optional<std::filesystem::path> moved = MoveAside(filePath_, moveError);
+  if (!moved) {
+    KeepInMemory(filePath_.string() + " is damaged (" + opening.error + ") and cannot be moved aside (" + moveError + ")");
+    return false;
+  }
+  SettingsFileOpening fresh;
+  file_ = SettingsFile::Open(filePath_, fresh);
+  if (!file_) {
+    KeepInMemory(filePath_.string() + " is damaged (" + opening.error + "); moved it to " + moved->string() + " but cannot make a fresh file (" + fresh.error + ")");
+    return false;
+  }
+  engine_.log().Warning("settings: " + filePath_.string() + " is damaged (" + opening.error + "); moved it to " + moved->string() + " and started a fresh one");
+  // The fresh file must end up holding everything the game has, not only the latest writes.
+  for (auto& [key, entry] : values_) MarkUnsaved(entry);
+  return true;
+}
+
+void Settings::MarkUnsaved(Entry& entry) {
+  if (entry.unsaved) return;
+  entry.unsaved = true;
+  ++unsavedCount_;
+}
+
+void Settings::KeepInMemory(const std::string& problem) {
+  engine_.log().Warning("settings: " + problem + "; settings are kept in memory only and will not be saved");
+  persistent_ = false;
+  file_.reset();
+}
+
+}  // namespace chimera

@@ -1,0 +1,169 @@
+#include "platform/settings/SettingsFile.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <cstdint>
+#include <ctime>
+#include <system_error>
+
+namespace chimera {
+namespace {
+
+constexpr const char* kFindTable = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'settings'";
+constexpr const char* kCreateTable = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+constexpr const char* kSelectAll = "SELECT key, value FROM settings";
+constexpr const char* kUpsert = "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// Our statements are fixed, so a plain SQL error means the file holds a table that is not ours.
+bool IsDamage(int code) {
+  switch (code & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct Statement {
+  sqlite3_stmt* handle = nullptr;
+  ~Statement() { sqlite3_finalize(handle); }
+};
+
+// Runs a statement to its end; the first column of its first row goes to firstValue.
+int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
+  Statement statement;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement.handle, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  bool first = true;
+  while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+    if (firstValue && first) {
+      const unsigned char* text = sqlite3_column_text(statement.handle, 0);
+      *firstValue = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    first = false;
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int ReadValues(sqlite3* db, SettingsFileOpening& opening) {
+  Statement statement;
+  int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &statement.handle, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.handle, 0));
+    std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement.handle, 0)));
+    const int64_t value = sqlite3_column_int64(statement.handle, 1);
+    if (sqlite3_column_type(statement.handle, 1) == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX) {
+      opening.values[std::move(key)] = static_cast<int>(value);
+    } else {
+      opening.rejectedKeys.push_back(std::move(key));
+    }
+  }
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& path, SettingsFileOpening& opening) {
+  opening = {};
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  auto fail = [&](int code, std::string why) -> std::unique_ptr<SettingsFile> {
+    opening.state = IsDamage(code) ? SettingsFileState::Damaged : SettingsFileState::Unwritable;
+    opening.error = why.empty() ? std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)) : std::move(why);
+    // Closing would checkpoint and then delete the -wal: a damaged file keeps its log untouched.
+    if (db && opening.state == SettingsFileState::Damaged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    return nullptr;
+  };
+
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return fail(rc, {});
+  // Another copy of the game may hold the lock for a moment while it saves.
+  sqlite3_busy_timeout(db, 2000);
+  auto prepareUpsert = [&] { return sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr); };
+
+  // Everything is checked before the first write, so a file that is not ours is moved aside
+  // exactly as it was found.
+  std::string check;
+  if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, {});
+  if (check != "ok") return fail(SQLITE_CORRUPT, check);
+  std::string table;
+  if ((rc = Run(db, kFindTable, &table)) != SQLITE_OK) return fail(rc, {});
+  const bool hasTable = !table.empty();
+  if (hasTable) {
+    if ((rc = ReadValues(db, opening)) != SQLITE_OK) return fail(rc, {});
+    if ((rc = prepareUpsert()) != SQLITE_OK) return fail(rc, {});
+  }
+
+  if ((rc = Run(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, {});
+  if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, {});
+  if (!hasTable) {
+    if ((rc = Run(db, kCreateTable)) != SQLITE_OK) return fail(rc, {});
+    if ((rc = prepareUpsert()) != SQLITE_OK) return fail(rc, {});
+  }
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+  opening.state = SettingsFileState::Open;
+  return std::unique_ptr<SettingsFile>(new SettingsFile(db, upsert));
+}
+
+SettingsFile::~SettingsFile() {
+  sqlite3_finalize(upsert_);
+  sqlite3_close(db_);
+}
+
+bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values, std::string& error) {
+  auto fail = [&] {
+    error = sqlite3_errmsg(db_);
+    sqlite3_reset(upsert_);
+    if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
+    return false;
+  };
+  // IMMEDIATE takes the write lock up front, so the transaction cannot fail half-way on it.
+  if (Run(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return fail();
+  for (const auto& [key, value] : values) {
+    sqlite3_reset(upsert_);
+    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) return fail();
+    if (sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) return fail();
+    if (sqlite3_step(upsert_) != SQLITE_DONE) return fail();
+  }
+  sqlite3_reset(upsert_);
+  if (Run(db_, "COMMIT") != SQLITE_OK) return fail();
+  return true;
+}
+
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::string base = path.string() + ".damaged-" + stamp;
+
+  std::error_code fs;
+  std::filesystem::path target = base;
+  for (int n = 2; std::filesystem::exists(target, fs); ++n) target = base + "-" + std::to_string(n);
+  std::filesystem::rename(path, target, fs);
+  if (fs) {
+    error = fs.message();
+    return std::nullopt;
+  }
+  // A -wal left behind would be replayed into the fresh file, so its failure to move is fatal too.
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const std::filesystem::path companion = path.string() + suffix;
+    if (!std::filesystem::exists(companion, fs)) continue;
+    std::filesystem::rename(companion, target.string() + suffix, fs);
+    if (fs) {
+      error = "moved the file to " + target.string() + " but not its " + suffix + " file: " + fs.message();
+      return std::nullopt;
+    }
+  }
+  return target;
+}
+
+}  // namespace chimera

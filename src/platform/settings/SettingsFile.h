@@ -1,0 +1,56 @@
+#pragma once
+// The settings database on disk: one table of integers by key. Only the settings store uses
+// it; SQLite itself stays inside SettingsFile.cpp.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace chimera {
+
+/// What opening the file found.
+enum class SettingsFileState { Open, Damaged, Unwritable };
+
+/// The outcome of SettingsFile::Open.
+struct SettingsFileOpening {
+  SettingsFileState state = SettingsFileState::Unwritable;
+  /// SQLite's or the file system's explanation when the state is not Open.
+  std::string error;
+  /// Every stored value that is a 32-bit integer.
+  std::map<std::string, int> values;
+  /// Keys of stored values that are not 32-bit integers; they are left untouched in the file.
+  std::vector<std::string> rejectedKeys;
+};
+
+/// An open, checked settings database.
+class SettingsFile {
+ public:
+  /// Opens or creates the file in WAL mode with full syncing, checks it and reads its values;
+  /// the file is returned only when the state is Open.
+  static std::unique_ptr<SettingsFile> Open(const std::filesystem::path& path, SettingsFileOpening& opening);
+  ~SettingsFile();
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+
+  /// Writes the values in one transaction, durable when it returns true; on false nothing was
+  /// written and error says why.
+  bool Write(const std::vector<std::pair<std::string, int>>& values, std::string& error);
+
+ private:
+  SettingsFile(sqlite3* db, sqlite3_stmt* upsert) : db_(db), upsert_(upsert) {}
+  sqlite3* db_;
+  sqlite3_stmt* upsert_;
+};
+
+/// Renames a damaged file to <name>.damaged-<time> and its -wal and -shm files with it, so
+/// they stay a pair; returns the new name, or nothing with the error.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error);
+
+}  // namespace chimera
