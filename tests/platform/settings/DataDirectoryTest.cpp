@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "TempDirectory.h"
 #include "platform/settings/DataDirectory.h"
+#include "testing/TempDirectory.h"
 
 namespace chimera::testing {
 namespace {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
-#include "TempDirectory.h"
 #include "platform/settings/Settings.h"
+#include "testing/TempDirectory.h"
 
 namespace chimera::testing {
 namespace {

@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <functional>
-#include <optional>
 
-#include "TempDirectory.h"
 #include "platform/settings/Settings.h"
+#include "testing/TempDirectory.h"
 #include "testing/TestRegistration.h"
 
 namespace chimera {
@@ -26,9 +25,8 @@ class SettingsTest : public ::testing::Test {
     if (child == 0) {
       Engine childEngine;
       childEngine.log().SetEcho(false);
-      std::optional<Settings> settings;
-      settings.emplace(childEngine, directory.path());
-      if (!body(*settings)) _exit(3);
+      Settings settings(childEngine, directory.path());
+      if (!body(settings)) _exit(3);
       raise(SIGKILL);
       _exit(4);
     }
