@@ -1,0 +1,106 @@
+#include "assembly/AttachObject.h"
+
+#include "assembly/CreateMonsterManager.h"
+#include "assembly/DragObject.h"
+#include "assembly/HighlightObject.h"
+#include "assembly/PartAnimator.h"
+#include "assembly/PartMotion.h"
+#include "body/ReferenceBody.h"
+#include "common/Tags.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "ragdoll/RagdollSystem.h"
+
+namespace chimera {
+
+void AttachObject::Start() {
+  dragObject = gameObject().GetComponent<DragObject>();
+  startPosition = transform().position();
+  startRotation = transform().eulerAngles();
+  isMouseDown = false;
+}
+
+void AttachObject::OnPointerDown() {
+  if (!gameObject().activeInHierarchy()) return;
+  if (dragObject) dragObject->canMove = true;
+  isMouseDown = true;
+}
+
+void AttachObject::Update() {
+  const Input& input = engine().Get<Input>();
+  if (input.GetPointerUp() && isMouseDown) SetLegToCharacter();
+  if (!dragObject || !dragObject->isMoving) return;
+  Camera* camera = Camera::main(engine());
+  if (!camera) return;
+
+  Ray sight = camera->ScreenPointToRay(camera->WorldToScreenPoint(transform().position()));
+  RaycastHit hit;
+  const Vector3 pointer = input.pointerScreenPoint();
+  if (!engine().Get<Physics>().Raycast(sight.origin, sight.direction, hit, Physics::Unlimited, raycastLayer)) {
+    attachmentTimeMousePos = pointer;
+    DeselectObject();
+    return;
+  }
+  Transform& slot = *hit.transform;
+  if (Vector3::Distance(attachmentTimeMousePos, pointer) > minDistanceToDetachObject) {
+    DeselectObject();
+    return;
+  }
+  if (highlight) {
+    highlight->Deselect();
+    highlight = nullptr;
+  }
+  highlight = slot.gameObject().GetComponent<HighlightObject>();
+  if (highlight) highlight->Select();
+  target = &slot;
+  if (!flag) {
+    PartMotion::MoveTo(*this, slot.position(), flyTime, flyEase);
+    PartMotion::TurnTo(*this, slot.eulerAngles(), flyTime, flyEase);
+    flag = true;
+    if (dragObject) dragObject->canMove = false;
+    attachmentTimeMousePos = pointer;
+  }
+  newParent = slot.parent();
+}
+
+void AttachObject::DeselectObject() {
+  if (highlight) {
+    highlight->Deselect();
+    highlight = nullptr;
+  }
+  target = nullptr;
+  if (dragObject) dragObject->canMove = true;
+  flag = false;
+}
+
+void AttachObject::SetLegToCharacter() {
+  Transform* slot = target.Get();
+  if (!slot) {
+    if (resetToOriginalPosition) {
+      PartMotion::ReturnToStart(*this, startPosition, startRotation);
+      if (dragObject) dragObject->canMove = false;
+    }
+    return;
+  }
+  GameObject& part = gameObject();
+  slot->gameObject().SetActive(false);
+  if (part.CompareTag(Tags::Leg) || part.CompareTag(Tags::Arm)) {
+    if (PartAnimator* position = slot->gameObject().GetComponentInParent<PartAnimator>()) position->AddPart(transform());
+  }
+  if (part.CompareTag(Tags::Head)) {
+    if (slot->childCount() > 0) engine().Destroy(slot->GetChild(0)->gameObject());
+    transform().SetParent(slot, true);
+    slot->gameObject().SetActive(true);
+  } else {
+    transform().SetParent(newParent.Get(), true);
+  }
+  if (dragObject) engine().Destroy(*dragObject);
+  SetEnabled(false);
+  if (CreateMonsterManager::instance) CreateMonsterManager::instance->AttachPart(transform(), part.tag);
+  if (ReferenceBody::instance && joint && ReferenceBody::instance->ragdoll) ReferenceBody::instance->ragdoll->JoinToBody(joint.Get());
+  OnPartAttached.Invoke();
+}
+
+}  // namespace chimera

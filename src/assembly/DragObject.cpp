@@ -1,0 +1,86 @@
+#include "assembly/DragObject.h"
+
+#include "assembly/PartMotion.h"
+#include "body/ReferenceBody.h"
+#include "common/Tags.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+
+namespace chimera {
+
+void DragObject::Start() {
+  player = ReferenceBody::instance ? &ReferenceBody::instance->transform() : nullptr;
+  targetPosition = transform().position();
+}
+
+void DragObject::Update() {
+  Vector3 position = transform().position();
+  if (Vector3::SqrDistance(position, targetPosition) < 9.9999994e-11f || !canMove) return;
+  float t = Mathf::Clamp01(engine().time().deltaTime * 10.0f);
+  transform().SetPosition(position + (targetPosition - position) * t);
+}
+
+void DragObject::UpdateZ() {
+  if (Camera* camera = Camera::main(engine())) zCoord = camera->WorldToScreenPoint(transform().position()).z;
+}
+
+float DragObject::CheckDirection(Vector3 point, Vector3 target, Vector3 forward) const {
+  Vector3 d = target - point;
+  float length = d.Magnitude();
+  d = length > 1e-5f ? d / length : Vector3::Zero();
+  Vector3 c = Vector3::Cross(d, forward);
+  if (c.SqrMagnitude() < 9.9999994e-11f) return 0.0f;
+  return c.y > 0 ? 1.0f : -1.0f;
+}
+
+float DragObject::Side() const {
+  if (!player) return 0.0f;
+  return CheckDirection(player->position(), transform().position(), player->forward());
+}
+
+Vector3 DragObject::GetMousePosition() {
+  Vector3 screen = engine().Get<Input>().pointerScreenPoint();
+  Camera* camera = Camera::main(engine());
+  if (!camera) return transform().position();
+  Vector3 fallback = camera->ScreenToWorldPoint({screen.x, screen.y, zCoord});
+  ray = camera->ScreenPointToRay(screen);
+  if (engine().Get<Physics>().Raycast(ray.origin, ray.direction, hitData, 1000.0f, layerMask)) return hitData.point;
+  return fallback;
+}
+
+void DragObject::OnPointerDown() {
+  UpdateZ();
+  ReferenceBody* body = ReferenceBody::instance.Get();
+  if (body) {
+    GameObject& self = gameObject();
+    if (self.CompareTag(Tags::Arm)) body->ChangeHands(&self);
+    if (self.CompareTag(Tags::Leg)) body->ChangeLegs(&self);
+    if (self.CompareTag(Tags::Head)) body->ChangeHead(&self);
+  }
+  if (body && checkLeftOrRight && player) {
+    float side = Side();
+    Vector3 angles = side > 0 ? Quaternion::Euler(rightAngle).EulerAngles()
+                              : (side < 0 ? Quaternion::Euler(leftAngle).EulerAngles() : Vector3::Zero());
+    PartMotion::TurnTo(*this, angles, 0.2f);
+  } else if (setRotToZero) {
+    PartMotion::TurnTo(*this, Vector3::Zero(), 0.2f);
+  }
+}
+
+void DragObject::OnPointerDrag() {
+  if (!canMove) return;
+  targetPosition = GetMousePosition() + dragOffset;
+  if (!isMoving) OnPartPicked.Invoke(this);
+  isMoving = true;
+  if (ReferenceBody::instance && checkLeftOrRight && player) {
+    float side = Side();
+    if (side > 0) transform().SetRotation(Quaternion::Euler(rightAngle));
+    else if (side < 0) transform().SetRotation(Quaternion::Euler(leftAngle));
+  }
+}
+
+void DragObject::OnPointerUp() { isMoving = false; }
+
+}  // namespace chimera

@@ -1,0 +1,95 @@
+#include "assembly/PlaceObject.h"
+
+#include "assembly/CreateMonsterManager.h"
+#include "assembly/DragObject.h"
+#include "assembly/HandAttacher.h"
+#include "assembly/PartAnimator.h"
+#include "assembly/PartMotion.h"
+#include "assembly/VertexData.h"
+#include "common/Tags.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+
+namespace chimera {
+
+namespace {
+/// Turns a node's forward toward a direction by at most one radian and looks along the result.
+void FaceTowards(Transform& node, const Vector3& direction) {
+  Vector3 turned = Vector3::RotateTowards(node.forward(), direction, 1.0f, 0.0f);
+  node.SetRotation(Quaternion::LookRotation(turned));
+}
+}  // namespace
+
+void PlaceObject::Start() {
+  dragObject = gameObject().GetComponent<DragObject>();
+  startPosition = transform().position();
+  startRotation = transform().eulerAngles();
+}
+
+void PlaceObject::OnPointerDown() {
+  if (!gameObject().activeInHierarchy()) return;
+  if (referenceObject) referenceObject->SetPositionAndRotation(transform().position(), transform().rotation());
+  canMove = true;
+}
+
+void PlaceObject::Update() {
+  if (childAlwaysFace && transform().childCount() > 0) FaceTowards(*transform().GetChild(0), direction);
+  if (!canMove) return;
+  const Input& input = engine().Get<Input>();
+  if (input.GetPointer()) {
+    Camera* camera = Camera::main(engine());
+    RaycastHit hit;
+    if (camera) {
+      Ray ray = camera->ScreenPointToRay(input.pointerScreenPoint());
+      if (engine().Get<Physics>().Raycast(ray.origin, ray.direction, hit, 100000.0f, monsterLayer)) {
+        vertexData = hit.transform ? hit.transform->gameObject().GetComponentInParent<VertexData>() : nullptr;
+        if (vertexData) {
+          transform().SetPosition(hit.point);
+          FaceTowards(transform(), hit.normal);
+          if (dragObject) {
+            dragObject->canMove = false;
+            dragObject->UpdateZ();
+          }
+        }
+      } else {
+        vertexData = nullptr;
+        if (dragObject) dragObject->canMove = true;
+        PartMotion::TurnTo(*this, startRotation, 0.1f);
+      }
+    }
+  }
+  if (!input.GetPointerUp()) return;
+  if (vertexData) {
+    SetEnabled(false);
+    SetChild();
+    return;
+  }
+  // A part let go away from the body stops reacting until it is pressed again, so that a later
+  // press elsewhere cannot snap it onto the body.
+  canMove = false;
+  if (resetToOriginalPosition) {
+    vertexData = nullptr;
+    if (dragObject) dragObject->canMove = false;
+    PartMotion::ReturnToStart(*this, startPosition, startRotation);
+  }
+}
+
+void PlaceObject::SetChild() {
+  VertexData& body = *vertexData;
+  body.SetAsChild(transform());
+  GameObject& part = gameObject();
+  if (part.CompareTag(Tags::Leg)) {
+    if (PartAnimator* position = body.gameObject().GetComponent<PartAnimator>()) position->AddPart(transform());
+  } else if (part.CompareTag(Tags::Arm)) {
+    ArmAnimater* arm = part.GetComponent<ArmAnimater>();
+    HandAttacher* attacher = body.gameObject().GetComponent<HandAttacher>();
+    if (arm && attacher && arm->arm && arm->foreArm && arm->hand) attacher->AddHand(*arm->arm, *arm->foreArm, *arm->hand);
+  }
+  if (dragObject) engine().Destroy(*dragObject);
+  if (referenceObject) referenceObject->gameObject().SetActive(false);
+  if (CreateMonsterManager::instance) CreateMonsterManager::instance->AttachPart(transform(), part.tag);
+}
+
+}  // namespace chimera

@@ -1,0 +1,71 @@
+#include "evolution/EvolutionLogic.h"
+
+#include <algorithm>
+
+#include "body/ReferenceBody.h"
+#include "evolution/EvolveData.h"
+#include "flow/UIManager.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/Tweens.h"
+
+namespace chimera {
+
+void EvolutionLogic::Start() {
+  prevLevel = -1;
+  level = 0;
+  maxScale = scaleData.empty() ? 1.0f : scaleData.back();
+  maxEvoPoint = evolveStages.empty() ? 0 : evolveStages.back();
+  minEvoPoint = 0;
+  if (UIManager::instance) UIManager::instance->SetSlider(static_cast<float>(minEvoPoint), static_cast<float>(maxEvoPoint));
+}
+
+int EvolutionLogic::CheckEvolveStage(int num) const {
+  return -1 + static_cast<int>(std::count_if(evolveStages.begin(), evolveStages.end(), [num](int t) { return t <= num; }));
+}
+
+int EvolutionLogic::GetPercentageOfPointCollected() const {
+  if (maxEvoPoint == minEvoPoint) return 0;
+  return ((pointCollected - minEvoPoint) * 100) / (maxEvoPoint - minEvoPoint);
+}
+
+void EvolutionLogic::EVOLVE_COUNT(int value) {
+  pointCollected = value;
+  int stage = CheckEvolveStage(value);
+  if (ReferenceBody::instance) {
+    if (stage > prevLevel) ReferenceBody::instance->Evolve();
+    else if (stage < prevLevel) ReferenceBody::instance->Devolve();
+  }
+  prevLevel = stage;
+  float s = (maxScale - 1.0f) * static_cast<float>(GetPercentageOfPointCollected()) / 100.0f + 1.0f;
+  transform().SetLocalScale({s, s, s});
+  if (UIManager::instance) UIManager::instance->UpdateSlider(static_cast<float>(pointCollected));
+}
+
+void EvolutionLogic::GetAllData() {
+  evolveDatas.clear();
+  GetComponetRecussive(transform());
+}
+
+void EvolutionLogic::GetComponetRecussive(Transform& t) {
+  if (EvolveData* data = t.gameObject().GetComponent<EvolveData>()) {
+    bool known = std::any_of(evolveDatas.begin(), evolveDatas.end(), [&](const Ref<EvolveData>& d) { return d.Get() == data; });
+    if (!known) evolveDatas.emplace_back(data);
+  }
+  for (Transform* child : t.children()) GetComponetRecussive(*child);
+}
+
+void EvolutionLogic::Evolve(int num) {
+  GetAllData();
+  level += num;
+  for (Ref<EvolveData>& data : evolveDatas) {
+    if (data) data->Evolve(level);
+  }
+  if (level >= 0 && level < static_cast<int>(scaleData.size()) && scaleObjectOnEvolve && objectToScale) {
+    float target = scaleData[static_cast<size_t>(level)];
+    if (tweenScale) engine().Get<Tweens>().Scale(*objectToScale, target, tweenTime).SetEase(tweenEase);
+    else objectToScale->SetLocalScale(Vector3::One() * target);
+  }
+  OnEvolutionComplete.Invoke();
+}
+
+}  // namespace chimera

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "flow/PartData.h"
+#include "platform/core/Component.h"
+
+namespace chimera {
+
+class Select3DObject;
+
+/// One variant a part template can show.
+struct SimpleBodyData {
+  Ref<BodyPart> body;
+  /// The template's child that shows it; inactive in the template.
+  Ref<GameObject> part;
+};
+
+/// On every part template: shows the variant of the part it is asked to stand for.
+class Body : public Component {
+ public:
+  std::vector<SimpleBodyData> simpleBodyDatas;
+  /// The torso candidate's chooser on the same object, or none.
+  Ref<Select3DObject> button;
+
+  void Awake() override;
+  /// Shows every variant of the part and tells the torso chooser, if any, which part it offers.
+  void ActivateBody(BodyPart* body);
+};
+
+}  // namespace chimera

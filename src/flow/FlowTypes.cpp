@@ -1,0 +1,115 @@
+#include "flow/FlowTypes.h"
+
+#include "flow/Body.h"
+#include "flow/GameAnalytics.h"
+#include "flow/LevelManager.h"
+#include "flow/LoadingSceneManager.h"
+#include "flow/ShowUnlockedPart.h"
+#include "flow/UIManager.h"
+#include "platform/core/Reflection.h"
+
+namespace chimera {
+
+void RegisterFlowTypes() {
+  ReflectEnum<PartType>("PartType", {{"LEG", PartType::LEG},
+                                     {"HAND", PartType::HAND},
+                                     {"HEAD", PartType::HEAD},
+                                     {"TORSO", PartType::TORSO},
+                                     {"OTHERS", PartType::OTHERS}});
+  Reflect<BodyPart>("BodyPart").Base<Asset>().Field<&BodyPart::partType>("partType").Field<&BodyPart::partName>("partName");
+  Reflect<BodyObject>("BodyObject")
+      .Base<Asset>()
+      .Field<&BodyObject::unlockedParts>("unlockedParts")
+      .Field<&BodyObject::bodyUsed>("bodyUsed")
+      .Field<&BodyObject::legUsed>("legUsed")
+      .Field<&BodyObject::handUsed>("handUsed")
+      .Field<&BodyObject::headUsed>("headUsed")
+      .Field<&BodyObject::otherParts>("otherParts");
+  Reflect<Level>("Level")
+      .Base<Component>()
+      .Field<&Level::bodyHolders>("bodyHolders")
+      .Field<&Level::legHolders>("legHolders")
+      .Field<&Level::handHolders>("handHolders")
+      .Field<&Level::headHolders>("headHolders")
+      .Field<&Level::extraPartsHolders>("extraPartsHolders")
+      .Field<&Level::mainBody>("mainBody")
+      .Field<&Level::mainReferenceBody>("mainReferenceBody")
+      .Field<&Level::mainBodyHolder>("mainBodyHolder");
+  Reflect<LevelData>("LevelData").Field<&LevelData::level>("level").Field<&LevelData::partObject>("partObject");
+  Reflect<SimpleBodyData>("SimpleBodyData").Field<&SimpleBodyData::body>("body").Field<&SimpleBodyData::part>("part");
+  Reflect<Body>("Body").Base<Component>().Field<&Body::simpleBodyDatas>("simpleBodyDatas").Field<&Body::button>("button");
+
+  Reflect<LevelManager>("LevelManager")
+      .Base<Component>()
+      .Field<&LevelManager::levels>("levels")
+      .Field<&LevelManager::finalCamera>("finalCamera")
+      .Field<&LevelManager::damage>("damage")
+      .Field<&LevelManager::bodyObject>("bodyObject")
+      .Field<&LevelManager::legObject>("legObject")
+      .Field<&LevelManager::handObject>("handObject")
+      .Field<&LevelManager::headObject>("headObject")
+      .Field<&LevelManager::showUnlocked>("showUnlocked")
+      .Field<&LevelManager::GameLose>("GameLose")
+      .Field<&LevelManager::GameWin>("GameWin")
+      .Field<&LevelManager::EnemyFightState1>("EnemyFightState1")
+      .Field<&LevelManager::EnemyFightState2>("EnemyFightState2")
+      .Field<&LevelManager::EnemyGotHit>("EnemyGotHit")
+      .Field<&LevelManager::PlayerGotHit>("PlayerGotHit")
+      .Field<&LevelManager::playerLife>("playerLife")
+      .Field<&LevelManager::enemyLife>("enemyLife")
+      .Field<&LevelManager::gameover>("gameover")
+      .Field<&LevelManager::currentLevel>("currentLevel")
+      .Field<&LevelManager::level>("level")
+      .Method<&LevelManager::ShowNextUnlockedPart>("ShowNextUnlockedPart")
+      .Method<&LevelManager::ReloadScene>("ReloadScene");
+
+  Reflect<ShowUnlockedPart>("ShowUnlockedPart")
+      .Base<Component>()
+      .Field<&ShowUnlockedPart::m_panel>("m_panel")
+      .Field<&ShowUnlockedPart::m_camera>("m_camera")
+      .Field<&ShowUnlockedPart::m_objectHolder>("m_objectHolder")
+      .Field<&ShowUnlockedPart::m_nameLabel>("m_nameLabel")
+      .Field<&ShowUnlockedPart::bodyObject>("bodyObject")
+      .Field<&ShowUnlockedPart::legObject>("legObject")
+      .Field<&ShowUnlockedPart::handObject>("handObject")
+      .Field<&ShowUnlockedPart::headObject>("headObject")
+      .Field<&ShowUnlockedPart::currentItem>("currentItem")
+      .Field<&ShowUnlockedPart::headAndBodyOffset>("headAndBodyOffset")
+      .Field<&ShowUnlockedPart::handAndLegOffset>("handAndLegOffset")
+      .Method<&ShowUnlockedPart::ClaimItem>("ClaimItem");
+
+  Reflect<GameAnalytics>("GameAnalytics")
+      .Base<Component>()
+      .Field<&GameAnalytics::OnSDKReady>("OnSDKReady")
+      .Method<&GameAnalytics::OnZephraneTalvoryReady>("OnZephraneTalvoryReady");
+  Reflect<LoadingSceneManager>("LoadingSceneManager")
+      .Base<Component>()
+      .Field<&LoadingSceneManager::slider>("slider")
+      .Method<&LoadingSceneManager::OnSDKLoaded>("OnSDKLoaded");
+
+  Reflect<UIManager>("UIManager")
+      .Base<Component>()
+      .Field<&UIManager::inGamePanel>("inGamePanel")
+      .Field<&UIManager::createMonsterPanel>("createMonsterPanel")
+      .Field<&UIManager::finalFightPanel>("finalFightPanel")
+      .Field<&UIManager::gameWinPanel>("gameWinPanel")
+      .Field<&UIManager::gameLosePanel>("gameLosePanel")
+      .Field<&UIManager::progresSlider>("progresSlider")
+      .Field<&UIManager::enemyLife>("enemyLife")
+      .Field<&UIManager::enemyTotalLife>("enemyTotalLife")
+      .Field<&UIManager::playerLife>("playerLife")
+      .Field<&UIManager::playerTotalLife>("playerTotalLife")
+      .Field<&UIManager::finalPunchSlider>("finalPunchSlider")
+      .Field<&UIManager::targetValue>("targetValue")
+      .Method<&UIManager::UpdateSlider>("UpdateSlider")
+      .Method<static_cast<void (UIManager::*)(float)>(&UIManager::ENEMEY_LIFE)>("ENEMEY_LIFE")
+      .Method<static_cast<void (UIManager::*)(float)>(&UIManager::PLAYER_LIFE)>("PLAYER_LIFE")
+      .Method<&UIManager::StartGame>("StartGame")
+      .Method<&UIManager::StartFinalFight>("StartFinalFight")
+      .Method<&UIManager::GameWin>("GameWin")
+      .Method<&UIManager::ShowFinalPunch>("ShowFinalPunch")
+      .Method<&UIManager::ShowGameWinPanel>("ShowGameWinPanel")
+      .Method<&UIManager::GameLose>("GameLose");
+}
+
+}  // namespace chimera

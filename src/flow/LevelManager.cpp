@@ -1,0 +1,97 @@
+#include "flow/LevelManager.h"
+
+#include "flow/Body.h"
+#include "flow/GameAnalytics.h"
+#include "flow/ShowUnlockedPart.h"
+#include "platform/core/Engine.h"
+#include "platform/settings/Settings.h"
+
+namespace chimera {
+
+void LevelManager::Awake() {
+  instance = this;
+  playerLife = 100;
+  enemyLife = 100;
+  gameover = false;
+}
+
+void LevelManager::Start() {
+  level = engine().Get<Settings>().GetInt("level", 0);
+  if (GameAnalytics::instance) GameAnalytics::instance->OnLevelStart(level, nullptr);
+  const int count = static_cast<int>(levels.size());
+  // A stored number below zero can only come from a damaged store: play as if nothing was won.
+  if (level < 0) level = 0;
+  if (level >= count) level = engine().random().Range(0, count);
+  for (LevelData& entry : levels) {
+    if (entry.level) entry.level->gameObject().SetActive(false);
+  }
+  if (count == 0) return;
+  LayOut(levels[static_cast<size_t>(level)]);
+}
+
+void LevelManager::LayOut(const LevelData& entry) {
+  if (!entry.level) return;
+  entry.level->gameObject().SetActive(true);
+  currentLevel = entry.level;
+  Level& root = *entry.level;
+  BodyObject* parts = entry.partObject.Get();
+  if (!parts) return;
+
+  if (showUnlocked) {
+    for (Ref<BodyPart>& part : parts->unlockedParts) {
+      if (showUnlocked->ShowPart(part.Get())) break;
+    }
+  }
+  for (size_t i = 0; i < parts->bodyUsed.size(); ++i) {
+    CopyAndShow(bodyObject.Get(), root.bodyHolders, i, "bodyHolders", parts->bodyUsed[i].Get());
+  }
+  // Each arm and leg variant is laid out twice: at holder i and at holder i + n.
+  const size_t arms = parts->handUsed.size();
+  for (size_t i = 0; i < arms; ++i) {
+    CopyAndShow(handObject.Get(), root.handHolders, i, "handHolders", parts->handUsed[i].Get());
+    CopyAndShow(handObject.Get(), root.handHolders, i + arms, "handHolders", parts->handUsed[i].Get());
+  }
+  const size_t legs = parts->legUsed.size();
+  for (size_t i = 0; i < legs; ++i) {
+    CopyAndShow(legObject.Get(), root.legHolders, i, "legHolders", parts->legUsed[i].Get());
+    CopyAndShow(legObject.Get(), root.legHolders, i + legs, "legHolders", parts->legUsed[i].Get());
+  }
+  for (size_t i = 0; i < parts->headUsed.size(); ++i) {
+    CopyAndShow(headObject.Get(), root.headHolders, i, "headHolders", parts->headUsed[i].Get());
+  }
+  for (size_t i = 0; i < parts->otherParts.size(); ++i) {
+    CopyAt(parts->otherParts[i].Get(), root.extraPartsHolders, i, "extraPartsHolders");
+  }
+}
+
+GameObject* LevelManager::CopyAt(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list) {
+  if (!original) return nullptr;
+  Transform* holder = index < holders.size() ? holders[index].Get() : nullptr;
+  if (!holder) {
+    // Too few holders is a content mistake; lay out what fits rather than stop the level.
+    engine().log().Warning(gameObject().Path() + ": " + currentLevel->gameObject().name + " has no " + list + " entry " +
+                           std::to_string(index) + " for " + original->name);
+    return nullptr;
+  }
+  return &engine().Instantiate(*original, holder->position(), holder->rotation(), holder->parent());
+}
+
+void LevelManager::CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
+                               BodyPart* part) {
+  GameObject* copy = CopyAt(original, holders, index, list);
+  if (!copy) return;
+  if (Body* body = copy->GetComponent<Body>()) body->ActivateBody(part);
+}
+
+void LevelManager::ShowNextUnlockedPart() {
+  if (!showUnlocked || level < 0 || level >= static_cast<int>(levels.size())) return;
+  BodyObject* parts = levels[static_cast<size_t>(level)].partObject.Get();
+  if (!parts) return;
+  for (Ref<BodyPart>& part : parts->unlockedParts) {
+    if (showUnlocked->ShowPart(part.Get())) break;
+  }
+}
+
+void LevelManager::ReloadScene() { engine().LoadScene(1); }
+
+}  // namespace chimera

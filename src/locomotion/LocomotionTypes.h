@@ -1,0 +1,8 @@
+#pragma once
+
+namespace chimera {
+
+/// Describes the locomotion types to the reflection.
+void RegisterLocomotionTypes();
+
+}  // namespace chimera
