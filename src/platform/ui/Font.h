@@ -1,0 +1,59 @@
+#pragma once
+// The overlay's font and its glyph atlases. Each pixel size gets its own atlas, built the first
+// time it is needed and kept, so text stays crisp at every canvas scale. The atlases hold the
+// Latin-1 characters; others show as '?'.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/OverlayDrawList.h"
+
+namespace chimera {
+
+/// One character's quad, relative to the pen on the baseline (pixels, y up), and its advance.
+struct Glyph {
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  float advance = 0;
+};
+
+/// The characters of one pixel size, packed into one texture.
+struct GlyphAtlas {
+  static constexpr char32_t kFirst = 32;
+  static constexpr char32_t kLast = 255;
+
+  /// The em size in pixels.
+  int pixelSize = 0;
+  /// Above the baseline (positive), below it (negative), and the extra gap between lines.
+  float ascent = 0, descent = 0, lineGap = 0;
+  std::shared_ptr<const OverlayTexture> texture;
+  std::vector<Glyph> glyphs;
+
+  /// The glyph of a character, or of '?' when the atlas lacks it.
+  const Glyph& Find(char32_t character) const;
+  /// Distance between the baselines of two lines.
+  float lineHeight() const { return ascent - descent + lineGap; }
+};
+
+class Font {
+ public:
+  /// Atlases are built up to this size; larger text scales these glyphs up.
+  static constexpr int kMaxAtlasPixels = 128;
+
+  /// Reads a TrueType file; null with the reason in error when it cannot.
+  static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
+  ~Font();
+
+  /// The atlas for a pixel size, clamped to 1 to kMaxAtlasPixels; built on first use.
+  const GlyphAtlas& Atlas(int pixelSize);
+
+ private:
+  struct Face;
+  explicit Font(std::unique_ptr<Face> face);
+  std::unique_ptr<Face> face_;
+  std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
+};
+
+}  // namespace chimera

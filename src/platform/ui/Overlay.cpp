@@ -1,0 +1,153 @@
+#include "platform/ui/Overlay.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
+
+namespace chimera {
+
+namespace {
+
+// Depth first, parent before children, in child order: the draw order. Nested canvases are
+// drawn on their own and are left out of their parent canvas.
+template <class Visit>
+void WalkNode(const GameObject& object, const RectFrame& frame, Visit& visit) {
+  for (const auto& component : object.components()) {
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->enabled()) visit(*graphic, frame);
+  }
+  for (const Transform* child : object.transform().children()) {
+    const GameObject& next = child->gameObject();
+    if (!next.activeInHierarchy() || next.GetComponent<Canvas>()) continue;
+    WalkNode(next, frame.Child(*child), visit);
+  }
+}
+
+// The control a graphic belongs to, interactable or not.
+Selectable* OwnerOf(const Graphic* graphic) { return graphic ? graphic->gameObject().GetComponentInParent<Selectable>() : nullptr; }
+
+}  // namespace
+
+Overlay::Overlay(Engine& engine) : engine_(engine) {
+  if (Input* input = engine.FindService<Input>()) input->AddPressFilter([this](Vector2 point) { return TakePress(point); });
+  engine.AddHook(FramePhase::PointerEvents, [this] { RoutePointer(); });
+  engine.AddHook(FramePhase::LateUpdate, [this] { Draw(); });
+  // Canvases that were enabled before the overlay existed register now.
+  for (GameObject* root : engine.Roots()) {
+    for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
+      if (canvas->isActiveAndEnabled()) Register(*canvas);
+    }
+  }
+}
+
+Overlay::~Overlay() = default;
+
+void Overlay::Register(Canvas& canvas) {
+  Unregister(canvas);
+  canvases_.push_back({Ref<Canvas>(canvas), nextSequence_++});
+}
+
+void Overlay::Unregister(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Entry& e) { return e.canvas.Get() == &canvas || !e.canvas; });
+}
+
+const std::vector<Canvas*>& Overlay::SortedCanvases() const {
+  sorted_.clear();
+  for (const Entry& entry : canvases_) {
+    if (Canvas* canvas = entry.canvas.Get(); canvas && canvas->isActiveAndEnabled()) sorted_.push_back(canvas);
+  }
+  // Entries are kept in enabling order, so a stable sort leaves equal sort orders in that order.
+  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return sorted_;
+}
+
+template <class Visit>
+void Overlay::Walk(Visit&& visit) const {
+  for (const Canvas* canvas : SortedCanvases()) WalkNode(canvas->gameObject(), canvas->rootFrame(), visit);
+}
+
+void Overlay::Draw() {
+  OverlayDrawList* list = engine_.FindService<OverlayDrawList>();
+  if (!list) return;
+  list->quads.clear();
+  Walk([this](Graphic& graphic, const RectFrame& frame) { graphic.Draw(*this, frame); });
+}
+
+Graphic* Overlay::Raycast(Vector2 screenPoint) const {
+  Graphic* hit = nullptr;
+  // The last hit in draw order is the one drawn on top.
+  Walk([&](Graphic& graphic, const RectFrame& frame) {
+    Vector2 local;
+    if (graphic.raycastTarget && frame.ScreenToLocal(screenPoint, local) && frame.rect.Contains(local)) hit = &graphic;
+  });
+  return hit;
+}
+
+Selectable* Overlay::ControlAt(Vector2 screenPoint) const {
+  Selectable* owner = OwnerOf(Raycast(screenPoint));
+  return owner && owner->IsInteractable() ? owner : nullptr;
+}
+
+void Overlay::AddQuad(const OverlayQuad& quad) {
+  if (OverlayDrawList* list = engine_.FindService<OverlayDrawList>()) list->quads.push_back(quad);
+}
+
+int Overlay::TextureId(const std::shared_ptr<const OverlayTexture>& texture) {
+  OverlayDrawList* list = engine_.FindService<OverlayDrawList>();
+  if (!texture || !list) return 0;
+  // The draw list holds the texture from here on, so its address is never reused while the id lives.
+  auto [it, added] = textureIds_.try_emplace(texture.get(), 0);
+  if (added) it->second = list->AddTexture(texture);
+  return it->second;
+}
+
+const GlyphAtlas* Overlay::Atlas(int pixelSize) {
+  if (!font_ && !fontFailed_) {
+    std::string error;
+    font_ = Font::Load(CHIMERA_FONT_FILE, error);
+    if (!font_) {
+      fontFailed_ = true;
+      engine_.log().Error("Overlay: " + error + "; text labels are not drawn");
+    }
+  }
+  return font_ ? &font_->Atlas(pixelSize) : nullptr;
+}
+
+bool Overlay::TakePress(Vector2 screenPoint) {
+  Selectable* control = ControlAt(screenPoint);
+  pressed_ = control;
+  pressBegins_ = control != nullptr;
+  return control != nullptr;
+}
+
+void Overlay::RoutePointer() {
+  Selectable* control = pressed_.Get();
+  const Input* input = engine_.FindService<Input>();
+  if (!control || !input) return;
+  // A control switched off while held has dropped its press.
+  if (!pressBegins_ && !control->isPressed()) {
+    pressed_ = nullptr;
+    return;
+  }
+  Vector2 point = input->pointerPosition();
+  bool over = OwnerOf(Raycast(point)) == control;
+  bool begins = std::exchange(pressBegins_, false);
+  bool released = input->GetPointerUp();
+  if (released) pressed_ = nullptr;
+  // A failing handler is reported and the game goes on, as with any event list bound in data.
+  try {
+    if (begins) control->BeginPress(point);
+    else control->ContinuePress(point, over);
+    if (released) control->EndPress(point, over);
+  } catch (const std::exception& error) {
+    engine_.log().Error("Overlay control '" + control->gameObject().Path() + "': a handler failed: " + error.what());
+  }
+}
+
+}  // namespace chimera

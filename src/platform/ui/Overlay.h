@@ -1,0 +1,74 @@
+#pragma once
+// The overlay interface of one engine. Every frame, after the late updates, it lays out the
+// enabled canvases and fills the overlay draw list, which the renderer draws over the 3D scene.
+// It also routes the pointer to the overlay's controls: a press whose topmost raycast target
+// belongs to an interactable control is that control's, and the input service is told so that
+// colliders behind the overlay do not get the press as well.
+//
+// Add it after the Input service (its press filter goes there) and, for pictures, the Screen and
+// OverlayDrawList services.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/OverlayDrawList.h"
+#include "platform/ui/RectTransform.h"
+
+namespace chimera {
+
+class Canvas;
+class Font;
+class Graphic;
+class Selectable;
+struct GlyphAtlas;
+
+class Overlay : public Service {
+ public:
+  explicit Overlay(Engine& engine);
+  ~Overlay() override;
+
+  /// Clears the draw list's quads and adds those of every enabled canvas, in draw order.
+  void Draw();
+  /// The topmost raycast target under a screen point, or null.
+  Graphic* Raycast(Vector2 screenPoint) const;
+  /// The interactable control a press at this screen point goes to, or null.
+  Selectable* ControlAt(Vector2 screenPoint) const;
+
+  /// Appends a quad to the pass being drawn.
+  void AddQuad(const OverlayQuad& quad);
+  /// The draw-list id of a texture, registered on first use; 0 when there is no draw list.
+  int TextureId(const std::shared_ptr<const OverlayTexture>& texture);
+  /// The font's glyph atlas at a pixel size (built once per size), or null when the font cannot
+  /// be read; that is reported once.
+  const GlyphAtlas* Atlas(int pixelSize);
+
+ private:
+  friend class Canvas;
+  struct Entry {
+    Ref<Canvas> canvas;
+    uint64_t sequence;
+  };
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+  /// The live, enabled canvases in draw order.
+  const std::vector<Canvas*>& SortedCanvases() const;
+  template <class Visit>
+  void Walk(Visit&& visit) const;
+  bool TakePress(Vector2 screenPoint);
+  void RoutePointer();
+
+  Engine& engine_;
+  std::vector<Entry> canvases_;
+  uint64_t nextSequence_ = 0;
+  mutable std::vector<Canvas*> sorted_;
+  Ref<Selectable> pressed_;
+  bool pressBegins_ = false;
+  std::map<const OverlayTexture*, int> textureIds_;
+  std::unique_ptr<Font> font_;
+  bool fontFailed_ = false;
+};
+
+}  // namespace chimera

@@ -1,0 +1,50 @@
+#pragma once
+// The base of the overlay's controls. The overlay hands a control the presses whose topmost
+// raycast target belongs to it, follows the pointer while it is held and tells the control
+// where it was released. While held, the control tints its target graphic.
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace chimera {
+
+class Graphic;
+
+class Selectable : public Component {
+ public:
+  /// Presses reach the control only while it is interactable.
+  bool interactable = true;
+  /// The graphic tinted while the control is held; its own graphic when left unset.
+  Ref<Graphic> targetGraphic;
+  /// Multiplies the target graphic's colour while the control is held with the pointer over it.
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+
+  /// Interactable, enabled and active in the hierarchy.
+  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  /// Switches the control on or off for presses; scenes call it by name.
+  void SetInteractable(bool value) { interactable = value; }
+  /// A press on this control is being held.
+  bool isPressed() const { return pressed_; }
+
+  void Awake() override;
+  void OnDisable() override;
+
+ protected:
+  /// The pointer went down on this control.
+  virtual void PointerPressed(Vector2 screenPoint) {}
+  /// Every later frame while the pointer stays down.
+  virtual void PointerDragged(Vector2 screenPoint) {}
+  /// The pointer came up; over tells whether it was over this control then.
+  virtual void PointerReleased(Vector2 screenPoint, bool over) {}
+
+ private:
+  friend class Overlay;
+  void BeginPress(Vector2 screenPoint);
+  void ContinuePress(Vector2 screenPoint, bool over);
+  void EndPress(Vector2 screenPoint, bool over);
+  void ShowPressed(bool pressed);
+
+  bool pressed_ = false;
+};
+
+}  // namespace chimera

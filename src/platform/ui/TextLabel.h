@@ -1,0 +1,41 @@
+#pragma once
+// A line or a few lines of text in DejaVu Sans, with inline icons: "<sprite=N>" draws icon N of
+// the label's sprite set, as tall as the text, in the text's colour. The font size is in the
+// label's local units, so text scales with the canvas like everything else.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextLayout.h"
+
+namespace chimera {
+
+class TextLabel : public Graphic {
+ public:
+  /// The em size in local units.
+  float fontSize = 36;
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  /// Where "<sprite=N>" finds icon N.
+  Ref<SpriteSet> spriteSet;
+
+  const std::string& text() const { return text_; }
+  /// Replaces the text; scenes call it by name.
+  void SetText(std::string value) { text_ = std::move(value); }
+
+  void Draw(Overlay& overlay, const RectFrame& frame) override;
+
+ private:
+  friend void RegisterUiTypes();
+  void WarnAboutMissingIcons() const;
+
+  std::string text_;
+  // The last layout, kept until the text, the pixel size or the alignment changes.
+  std::vector<TextItem> items_;
+  std::string laidOutText_;
+  int laidOutPixels_ = 0;
+  TextAlignment laidOutAlignment_ = TextAlignment::MiddleCenter;
+};
+
+}  // namespace chimera

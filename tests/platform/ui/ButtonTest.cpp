@@ -1,0 +1,160 @@
+#include "UiFixture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
+
+namespace chimera::testing {
+namespace {
+
+using Action = ScriptedInput::Action;
+const Vector2 kOnButton{100, 100};   // the button covers pixels 50..150 by 75..125
+const Vector2 kElsewhere{400, 700};
+
+class ButtonTest : public UiFixture {
+ protected:
+  Canvas& canvas = MakeCanvas();
+  RectTransform& rect = MakeRect("button", canvas, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 100}});
+  Image& face = rect.gameObject().AddComponent<Image>();
+  Button& button = rect.gameObject().AddComponent<Button>();
+  ClickCounter& counter = engine.CreateObject("counter").AddComponent<ClickCounter>();
+
+  ButtonTest() { button.onClick.AddEntry(counter, "Count"); }
+};
+
+TEST_F(ButtonTest, ClicksOnlyOnAReleaseOverTheButtonAfterAPressOnIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<Action>> frames;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"press and release on it", {{ScriptedInput::Press(kOnButton)}, {}, {ScriptedInput::Release()}}, 1},
+      {"a tap within one frame", {{ScriptedInput::Press(kOnButton), ScriptedInput::Release()}}, 1},
+      {"press on it, release elsewhere",
+       {{ScriptedInput::Press(kOnButton)}, {ScriptedInput::Move(kElsewhere)}, {ScriptedInput::Release()}},
+       0},
+      {"press elsewhere, release on it",
+       {{ScriptedInput::Press(kElsewhere)}, {ScriptedInput::Move(kOnButton)}, {ScriptedInput::Release()}},
+       0},
+      {"press on it, wander off and come back",
+       {{ScriptedInput::Press(kOnButton)}, {ScriptedInput::Move(kElsewhere)}, {ScriptedInput::Move({60, 80})}, {ScriptedInput::Release()}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    counter.clicks = 0;
+    for (const auto& frame : c.frames) {
+      for (const Action& action : frame) script->Queue(action);
+      Frame();
+    }
+    Frame();
+    EXPECT_EQ(counter.clicks, c.clicks);
+  }
+}
+
+TEST_F(ButtonTest, APressOnAnInteractableButtonIsTheOverlays) {
+  Frame({ScriptedInput::Press(kOnButton)});
+  EXPECT_TRUE(input.pressOnOverlay());
+  Frame({ScriptedInput::Release()});
+  Frame({ScriptedInput::Press(kElsewhere)});
+  EXPECT_FALSE(input.pressOnOverlay());
+  Frame({ScriptedInput::Release()});
+  EXPECT_EQ(counter.clicks, 1);
+  counter.clicks = 0;
+
+  // Not interactable, disabled or hidden: the press goes through to the scene, and no click.
+  for (auto setUp : std::initializer_list<void (*)(Button&)>{[](Button& b) { b.interactable = false; }, [](Button& b) { b.SetEnabled(false); },
+                                                           [](Button& b) { b.gameObject().SetActive(false); }}) {
+    setUp(button);
+    Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
+    EXPECT_FALSE(input.pressOnOverlay());
+    button.interactable = true;
+    button.SetEnabled(true);
+    button.gameObject().SetActive(true);
+  }
+  EXPECT_EQ(counter.clicks, 0);
+}
+
+TEST_F(ButtonTest, TheTopmostRaycastTargetDecidesWhoGetsThePress) {
+  // A label inside the button is part of it; a panel drawn over it takes the press away.
+  RectTransform& caption = MakeRect("caption", rect, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  caption.gameObject().AddComponent<TextLabel>().SetText("OK");
+  Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
+  EXPECT_EQ(counter.clicks, 1);
+
+  RectTransform& cover = MakeRect("cover", canvas, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  Image& veil = cover.gameObject().AddComponent<Image>();
+  Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
+  EXPECT_EQ(counter.clicks, 1);
+  EXPECT_FALSE(input.pressOnOverlay());
+  EXPECT_EQ(overlay.Raycast(kOnButton), &veil);
+
+  veil.raycastTarget = false;
+  Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
+  EXPECT_EQ(counter.clicks, 2);
+
+  // A canvas of higher sort order is on top, wherever it is in the hierarchy.
+  Canvas& front = MakeCanvas("front", 5);
+  canvas.sortOrder = 10;
+  RectTransform& other = MakeRect("other", front, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {200, 200}, {200, 100}});
+  Image& otherFace = other.gameObject().AddComponent<Image>();
+  EXPECT_EQ(overlay.ControlAt(kOnButton), &button);
+  front.sortOrder = 11;
+  EXPECT_EQ(overlay.Raycast(kOnButton), &otherFace);
+  EXPECT_EQ(overlay.ControlAt(kOnButton), nullptr);
+}
+
+TEST_F(ButtonTest, TheButtonIsTintedWhileHeldWithThePointerOverIt) {
+  face.color = Color(1, 0.5f, 1, 1);
+  button.pressedColor = Color(0.5f, 0.5f, 0.5f, 1);
+  Frame();
+  EXPECT_EQ(drawList.quads[0].color, Color(1, 0.5f, 1, 1));
+  Frame({ScriptedInput::Press(kOnButton)});
+  EXPECT_EQ(drawList.quads[0].color, Color(0.5f, 0.25f, 0.5f, 1));
+  Frame({ScriptedInput::Move(kElsewhere)});
+  EXPECT_EQ(drawList.quads[0].color, Color(1, 0.5f, 1, 1));
+  Frame({ScriptedInput::Move(kOnButton)});
+  EXPECT_EQ(drawList.quads[0].color, Color(0.5f, 0.25f, 0.5f, 1));
+  Frame({ScriptedInput::Release()});
+  EXPECT_EQ(drawList.quads[0].color, Color(1, 0.5f, 1, 1));
+  EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(ButtonTest, AFailingHandlerIsReportedAndTheRestOfTheFrameGoesOn) {
+  button.onClick.entries.clear();
+  button.onClick.AddEntry(counter, "Fail");
+  LogCapture log(engine.log());
+  Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
+  EXPECT_TRUE(log.Contains("Overlay control 'canvas/button': a handler failed: the handler broke"));
+  EXPECT_FALSE(drawList.quads.empty());  // the overlay was still drawn
+}
+
+TEST_F(ButtonTest, AnInteractableSliderFollowsThePointerAlongItsTrack) {
+  // Track 400 x 40 units at the lower-left: pixels 0..200.
+  RectTransform& track = MakeRect("track", canvas, {{0, 0}, {0, 0}, {0, 0}, {0, 600}, {400, 40}});
+  track.gameObject().AddComponent<Image>();
+  RectTransform& fill = MakeRect("fill", track, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  Slider& slider = track.gameObject().AddComponent<Slider>();
+  slider.minValue = 0;
+  slider.maxValue = 10;
+  slider.fillRect = &fill;
+  Frame({ScriptedInput::Press({50, 310}), ScriptedInput::Release()});
+  EXPECT_EQ(slider.value(), 0);  // a meter by default: presses do not move it
+  EXPECT_FALSE(input.pressOnOverlay());
+
+  slider.interactable = true;
+  Frame({ScriptedInput::Press({50, 310})});
+  EXPECT_TRUE(input.pressOnOverlay());
+  EXPECT_FLOAT_EQ(slider.value(), 2.5f);
+  Frame({ScriptedInput::Move({150, 500})});  // dragging off the track still steers it
+  EXPECT_FLOAT_EQ(slider.value(), 7.5f);
+  Frame({ScriptedInput::Move({900, 500}), ScriptedInput::Release()});
+  EXPECT_FLOAT_EQ(slider.value(), 10);
+  EXPECT_FLOAT_EQ(fill.anchorMax.x, 1);
+  Frame({ScriptedInput::Move({20, 310})});
+  EXPECT_FLOAT_EQ(slider.value(), 10);  // released: no longer follows
+}
+
+}  // namespace
+}  // namespace chimera::testing
