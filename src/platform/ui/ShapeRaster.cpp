@@ -26,7 +26,7 @@ Vector2 Turn45(Vector2 p) {
 float Distance(SpriteShape shape, Vector2 p, float size, float corner, float stroke) {
   float half = size * 0.5f;
   // Icons leave a margin so that neighbouring text does not touch them.
-  float arm = size * 0.36f;
+  float arm = size * 0.32f;
   float capRound = stroke * 0.4f;
   switch (shape) {
     case SpriteShape::RoundedRectangle: return Box(p, {half, half}, corner);

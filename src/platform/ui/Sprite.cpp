@@ -31,7 +31,7 @@ Sprite::Valid Sprite::Validated(std::vector<std::string>* problems) const {
            FormatGeneral(v.cornerRadius) + " is used");
   }
   if (!(strokeWidth >= 0.02f && strokeWidth <= 0.5f)) {
-    v.strokeWidth = std::isnan(strokeWidth) ? 0.16f : Mathf::Clamp(strokeWidth, 0.02f, 0.5f);
+    v.strokeWidth = std::isnan(strokeWidth) ? 0.12f : Mathf::Clamp(strokeWidth, 0.02f, 0.5f);
     report("strokeWidth " + FormatGeneral(strokeWidth) + " is outside 0.02 to 0.5; " + FormatGeneral(v.strokeWidth) + " is used");
   }
   if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) {

@@ -25,7 +25,7 @@ class Sprite : public Asset {
   /// Corner radius of a rounded rectangle in texels, at most half the size.
   float cornerRadius = 32;
   /// Stroke thickness of the icon shapes as a fraction of the size, from 0.02 to 0.5.
-  float strokeWidth = 0.16f;
+  float strokeWidth = 0.12f;
   /// Texels per canvas unit: how large the unstretched corners of a rounded rectangle appear.
   float pixelsPerUnit = 2;
 

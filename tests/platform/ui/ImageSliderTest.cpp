@@ -187,15 +187,15 @@ TEST_F(ImageSliderTest, SpriteShapesAreDrawnAndBadValuesAreReportedAndBounded) {
   ASSERT_EQ(t.rgba.size(), 64u * 64u * 4u);
   auto alpha = [&](int x, int y) { return t.rgba[(static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4 + 3]; };
   EXPECT_EQ(alpha(32, 32), 255);  // the crossing
-  EXPECT_EQ(alpha(32, 10), 255);  // the vertical arm
-  EXPECT_EQ(alpha(10, 32), 255);  // the horizontal arm
+  EXPECT_EQ(alpha(32, 16), 255);  // the vertical arm
+  EXPECT_EQ(alpha(16, 32), 255);  // the horizontal arm
   EXPECT_EQ(alpha(10, 10), 0);    // between the arms
   EXPECT_EQ(alpha(1, 32), 0);     // the margin
 
   Sprite minus;
   minus.shape = SpriteShape::Minus;
   minus.size = 64;
-  EXPECT_EQ(minus.texture()->rgba[(10 * 64 + 32) * 4 + 3], 0);  // no vertical arm
+  EXPECT_EQ(minus.texture()->rgba[(16 * 64 + 32) * 4 + 3], 0);  // no vertical arm
 
   Sprite broken;
   broken.name = "broken";

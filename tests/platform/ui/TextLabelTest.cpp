@@ -133,6 +133,28 @@ TEST_F(TextLabelTest, TextThatIsNotAWellFormedTagIsDrawnAsItStands) {
   }
 }
 
+TEST_F(TextLabelTest, Utf8OutsideTheAtlasAndBrokenBytesShowAsQuestionMarks) {
+  const Glyph& question = Atlas().Find(U'?');
+  const Glyph& eAcute = Atlas().Find(U'\u00e9');
+  struct Case {
+    const char* text;
+    std::vector<const Glyph*> glyphs;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", {&eAcute}},                   // Latin-1: in the atlas
+      {"\xE2\x82\xAC", {&question}},              // the euro sign: not in it
+      {"\xE2\x82", {&question, &question}},       // cut short
+      {"\xC3(", {&question, &Atlas().Find(U'(')}},  // a lead byte without its follower
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    label.SetText(c.text);
+    Frame();
+    ASSERT_EQ(drawList.quads.size(), c.glyphs.size());
+    for (size_t i = 0; i < c.glyphs.size(); ++i) EXPECT_EQ(drawList.quads[i].u0, c.glyphs[i]->u0) << i;
+  }
+}
+
 TEST_F(TextLabelTest, AnIconTheSetLacksIsReportedOnceAndLeftOut) {
   LogCapture log(engine.log());
   label.SetText("<sprite=7>5");
