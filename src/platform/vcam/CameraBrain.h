@@ -1,0 +1,37 @@
+#pragma once
+// Drives the camera on its object from the virtual cameras, once per frame after every
+// LateUpdate: it shows the live virtual camera of highest priority (among equals, the latest
+// activated) and, when that choice changes, blends over defaultBlend seconds from the pose it
+// showed at that moment. Without any live virtual camera it leaves the camera where it is.
+
+#include "platform/core/Component.h"
+#include "platform/vcam/VirtualCamera.h"
+
+namespace chimera {
+
+class CameraBrain : public Component {
+ public:
+  /// Seconds of an eased blend to a newly chosen camera; 0 cuts.
+  float defaultBlend = 2;
+
+  /// The camera shown, or blended to; null when none is live.
+  VirtualCamera* activeCamera() const { return active_.Get(); }
+  bool isBlending() const { return blending_; }
+
+  void OnEnable() override;
+
+ private:
+  friend class CameraRegistry;
+  void Show(VirtualCamera* chosen, float deltaTime);
+
+  Ref<VirtualCamera> active_;
+  CameraState from_;
+  CameraState shown_;
+  float blendElapsed_ = 0;
+  float blendDuration_ = 0;
+  bool blending_ = false;
+  bool hasShown_ = false;
+  bool listed_ = false;  // in the registry's list
+};
+
+}  // namespace chimera

@@ -1,0 +1,25 @@
+#include "platform/vcam/VcamTypes.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/vcam/CameraBrain.h"
+#include "platform/vcam/MixingCamera.h"
+
+namespace chimera {
+
+void RegisterVcamTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Reflect<VirtualCamera>("VirtualCamera")
+      .Base<Component>()
+      .Field<&VirtualCamera::priority>("priority")
+      .Field<&VirtualCamera::follow>("follow")
+      .Field<&VirtualCamera::lookAt>("lookAt")
+      .Field<&VirtualCamera::followOffset>("followOffset")
+      .Field<&VirtualCamera::damping>("damping")
+      .Field<&VirtualCamera::fieldOfView>("fieldOfView");
+  Reflect<MixingCamera>("MixingCamera").Base<VirtualCamera>().Field<&MixingCamera::weights>("weights");
+  Reflect<CameraBrain>("CameraBrain").Base<Component>().Field<&CameraBrain::defaultBlend>("defaultBlend");
+}
+
+}  // namespace chimera
