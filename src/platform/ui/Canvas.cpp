@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Overlay.h"
 
@@ -11,10 +13,10 @@ namespace chimera {
 
 namespace {
 constexpr Vector2 kDefaultReference{1080, 1920};
+constexpr float kDefaultWorldUnits = 0.01f;
 
-bool Usable(Vector2 reference) {
-  return std::isfinite(reference.x) && std::isfinite(reference.y) && reference.x > 0 && reference.y > 0;
-}
+bool Usable(float value) { return std::isfinite(value) && value > 0; }
+bool Usable(Vector2 reference) { return Usable(reference.x) && Usable(reference.y); }
 }  // namespace
 
 float Canvas::ScaleFor(Vector2 reference, int screenWidth, int screenHeight) {
@@ -32,6 +34,14 @@ float Canvas::scaleFactor() const {
 }
 
 RectFrame Canvas::rootFrame() const {
+  return rootFrame(renderMode == CanvasRenderMode::WorldSpace ? Camera::main(engine()) : nullptr);
+}
+
+RectFrame Canvas::rootFrame(const Camera* camera) const {
+  return renderMode == CanvasRenderMode::WorldSpace ? WorldFrame(camera) : ScreenFrame();
+}
+
+RectFrame Canvas::ScreenFrame() const {
   const Screen* screen = engine().FindService<Screen>();
   Vector2 pixels = screen ? Vector2{static_cast<float>(std::max(screen->width, 1)), static_cast<float>(std::max(screen->height, 1))}
                           : (Usable(referenceResolution) ? referenceResolution : kDefaultReference);
@@ -45,10 +55,35 @@ RectFrame Canvas::rootFrame() const {
   return frame;
 }
 
+RectFrame Canvas::WorldFrame(const Camera* camera) const {
+  RectFrame frame;
+  frame.scale = {0, 0};
+  if (!camera) return frame;
+  Vector3 seen = camera->WorldToScreenPoint(transform().position());
+  if (!(seen.z > camera->nearClipPlane)) return frame;
+  // Pixels per world unit at the canvas's depth, from the vertical field of view.
+  float tanHalf = std::tan(camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
+  float pixelsPerWorldUnit = static_cast<float>(camera->pixelHeight()) / (2.0f * tanHalf * seen.z);
+  float unit = Usable(worldUnitsPerUnit) ? worldUnitsPerUnit : kDefaultWorldUnits;
+  float factor = unit * std::fabs(transform().lossyScale().y) * pixelsPerWorldUnit;
+  if (!Usable(factor)) return frame;
+  frame.origin = {seen.x, seen.y};
+  frame.scale = {factor, factor};
+  frame.canvasScale = factor;
+  if (const RectTransform* own = gameObject().GetComponent<RectTransform>()) {
+    frame.rect = {-own->sizeDelta.x * own->pivot.x, -own->sizeDelta.y * own->pivot.y, own->sizeDelta.x, own->sizeDelta.y};
+  }
+  return frame;
+}
+
 void Canvas::OnEnable() {
-  if (!Usable(referenceResolution)) {
-    engine().log().Warning("Canvas '" + gameObject().Path() + "': reference resolution " + FormatGeneral(referenceResolution.x) + " x " +
-                           FormatGeneral(referenceResolution.y) + " is not a positive size; 1080 x 1920 is used");
+  const std::string where = "Canvas '" + gameObject().Path() + "': ";
+  if (renderMode == CanvasRenderMode::ScreenSpaceOverlay && !Usable(referenceResolution)) {
+    engine().log().Warning(where + "reference resolution " + FormatGeneral(referenceResolution.x) + " x " + FormatGeneral(referenceResolution.y) +
+                           " is not a positive size; 1080 x 1920 is used");
+  }
+  if (renderMode == CanvasRenderMode::WorldSpace && !Usable(worldUnitsPerUnit)) {
+    engine().log().Warning(where + "worldUnitsPerUnit " + FormatGeneral(worldUnitsPerUnit) + " is not a positive number; 0.01 is used");
   }
   if (Overlay* overlay = engine().FindService<Overlay>()) overlay->Register(*this);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
@@ -57,19 +59,35 @@ void Overlay::Unregister(Canvas& canvas) {
   std::erase_if(canvases_, [&](const Entry& e) { return e.canvas.Get() == &canvas || !e.canvas; });
 }
 
-const std::vector<Canvas*>& Overlay::SortedCanvases() const {
-  sorted_.clear();
+const std::vector<Overlay::Placed>& Overlay::PlacedCanvases() const {
+  placed_.clear();
+  const Camera* camera = nullptr;
+  bool cameraFound = false;
   for (const Entry& entry : canvases_) {
-    if (Canvas* canvas = entry.canvas.Get(); canvas && canvas->isActiveAndEnabled()) sorted_.push_back(canvas);
+    const Canvas* canvas = entry.canvas.Get();
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    float depth = -std::numeric_limits<float>::infinity();
+    if (canvas->renderMode == CanvasRenderMode::WorldSpace) {
+      // The main camera is looked up once per pass, and only when a world-space canvas needs it.
+      if (!std::exchange(cameraFound, true)) camera = Camera::main(engine_);
+      if (!camera) continue;
+      depth = camera->WorldToScreenPoint(canvas->transform().position()).z;
+    }
+    RectFrame frame = canvas->rootFrame(camera);
+    if (frame.scale.x == 0 || frame.scale.y == 0) continue;
+    placed_.push_back({canvas, frame, depth});
   }
-  // Entries are kept in enabling order, so a stable sort leaves equal sort orders in that order.
-  std::stable_sort(sorted_.begin(), sorted_.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return sorted_;
+  // Entries are kept in enabling order, so a stable sort leaves equal keys in that order.
+  std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
+    if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    return a.depth > b.depth;
+  });
+  return placed_;
 }
 
 template <class Visit>
 void Overlay::Walk(Visit&& visit) const {
-  for (const Canvas* canvas : SortedCanvases()) WalkNode(canvas->gameObject(), canvas->rootFrame(), visit);
+  for (const Placed& placed : PlacedCanvases()) WalkNode(placed.canvas->gameObject(), placed.frame, visit);
 }
 
 void Overlay::Draw() {

@@ -51,10 +51,16 @@ class Overlay : public Service {
     Ref<Canvas> canvas;
     uint64_t sequence;
   };
+  /// A canvas of this pass: where it is, and its depth for the order of world-space canvases.
+  struct Placed {
+    const Canvas* canvas;
+    RectFrame frame;
+    float depth;
+  };
   void Register(Canvas& canvas);
   void Unregister(Canvas& canvas);
-  /// The live, enabled canvases in draw order.
-  const std::vector<Canvas*>& SortedCanvases() const;
+  /// The live, enabled, visible canvases in draw order.
+  const std::vector<Placed>& PlacedCanvases() const;
   template <class Visit>
   void Walk(Visit&& visit) const;
   bool TakePress(Vector2 screenPoint);
@@ -63,7 +69,7 @@ class Overlay : public Service {
   Engine& engine_;
   std::vector<Entry> canvases_;
   uint64_t nextSequence_ = 0;
-  mutable std::vector<Canvas*> sorted_;
+  mutable std::vector<Placed> placed_;
   Ref<Selectable> pressed_;
   bool pressBegins_ = false;
   std::map<const OverlayTexture*, int> textureIds_;

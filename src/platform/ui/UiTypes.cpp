@@ -21,6 +21,8 @@ void RegisterUiTypes() {
                                            {"Plus", SpriteShape::Plus},
                                            {"Multiply", SpriteShape::Multiply},
                                            {"Divide", SpriteShape::Divide}});
+  ReflectEnum<CanvasRenderMode>("CanvasRenderMode",
+                                 {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
   ReflectEnum<FillMethod>("FillMethod", {{"None", FillMethod::None}, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
   ReflectEnum<TextAlignment>("TextAlignment", {{"TopLeft", TextAlignment::TopLeft},
                                                {"TopCenter", TextAlignment::TopCenter},
@@ -48,7 +50,12 @@ void RegisterUiTypes() {
       .Field<&RectTransform::pivot>("pivot")
       .Field<&RectTransform::anchoredPosition_>("anchoredPosition")
       .Field<&RectTransform::sizeDelta>("sizeDelta");
-  Reflect<Canvas>("Canvas").Base<Component>().Field<&Canvas::sortOrder>("sortOrder").Field<&Canvas::referenceResolution>("referenceResolution");
+  Reflect<Canvas>("Canvas")
+      .Base<Component>()
+      .Field<&Canvas::renderMode>("renderMode")
+      .Field<&Canvas::sortOrder>("sortOrder")
+      .Field<&Canvas::referenceResolution>("referenceResolution")
+      .Field<&Canvas::worldUnitsPerUnit>("worldUnitsPerUnit");
 
   Reflect<Graphic>("Graphic").Base<Component>().Field<&Graphic::color>("color").Field<&Graphic::raycastTarget>("raycastTarget");
   Reflect<Image>("Image")

@@ -68,7 +68,7 @@ TEST(UiTypesTest, DataConfiguresEveryFieldAndCallsTheOperationsByName) {
   };
   const Case cases[] = {
       {"RectTransform", {"anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta"}, {}},
-      {"Canvas", {"sortOrder", "referenceResolution"}, {}},
+      {"Canvas", {"renderMode", "sortOrder", "referenceResolution", "worldUnitsPerUnit"}, {}},
       {"Image", {"color", "raycastTarget", "sprite", "fillMethod", "fillAmount"}, {"SetFillAmount"}},
       {"TextLabel", {"color", "raycastTarget", "text", "fontSize", "alignment", "spriteSet"}, {"SetText"}},
       {"Button", {"interactable", "targetGraphic", "pressedColor", "onClick"}, {"SetInteractable"}},
