@@ -90,9 +90,13 @@ void AnimationClip::Sample(int curve, float time, LocalPose& pose) const {
   const BoneCurve& bone = curves[index];
   if (!bone.position.empty()) pose.position = SampleVector(bone.position, time);
   if (!bone.scale.empty()) pose.scale = SampleVector(bone.scale, time);
-  if (!bone.rotation.empty() && rotations_.size() == curves.size()) {
+  if (!bone.rotation.empty()) {
     Segment s = Locate(bone.rotation, time);
-    pose.rotation = Quaternion::Slerp(rotations_[index][s.from], rotations_[index][s.to], s.t);
+    // Keys edited after Prepare are converted on the spot rather than read from a stale cache.
+    bool cached = index < rotations_.size() && rotations_[index].size() == bone.rotation.size();
+    Quaternion from = cached ? rotations_[index][s.from] : Quaternion::Euler(bone.rotation[s.from].value);
+    Quaternion to = cached ? rotations_[index][s.to] : Quaternion::Euler(bone.rotation[s.to].value);
+    pose.rotation = Quaternion::Slerp(from, to, s.t);
   }
 }
 

@@ -16,7 +16,9 @@ class Log;
 
 /// One key of a curve: a value at a time in seconds.
 struct Vector3Key {
+  /// Seconds from the clip's start.
   float time = 0;
+  /// A local position, Euler angles in degrees, or a local scale.
   Vector3 value;
 };
 
@@ -24,16 +26,21 @@ struct Vector3Key {
 struct BoneCurve {
   /// Child names joined by '/'; empty for the animated object itself.
   std::string path;
+  /// Local position keys.
   std::vector<Vector3Key> position;
   /// Euler angles in degrees; sampled as rotations, so a key pair turns the short way.
   std::vector<Vector3Key> rotation;
+  /// Local scale keys.
   std::vector<Vector3Key> scale;
 };
 
 /// A node's local pose, as a clip writes it.
 struct LocalPose {
+  /// Local position.
   Vector3 position;
+  /// Local rotation.
   Quaternion rotation;
+  /// Local scale.
   Vector3 scale{1, 1, 1};
 };
 
@@ -42,11 +49,17 @@ enum class AnimationEventArgument : int { None, Float, Int, String };
 
 /// Calls operation on the animated object's components when playback passes time.
 struct AnimationEvent {
+  /// Seconds from the clip's start, within its length.
   float time = 0;
+  /// The operation's name, as the components' types register it.
   std::string operation;
+  /// Which of the values below is passed, if any.
   AnimationEventArgument argument = AnimationEventArgument::None;
+  /// Passed with the Float argument.
   float floatValue = 0;
+  /// Passed with the Int argument.
   int intValue = 0;
+  /// Passed with the String argument.
   std::string stringValue;
 
   /// The argument the operation receives.
@@ -59,9 +72,12 @@ class AnimationClip : public Asset {
   float length = 1;
   /// Playback wraps at the end instead of holding the last pose.
   bool loop = true;
+  /// The animated bones, one entry each.
   std::vector<BoneCurve> curves;
+  /// The events, fired as playback passes their times.
   std::vector<AnimationEvent> events;
 
+  /// Prepares the clip as soon as it is loaded, so its problems are reported with the loading.
   void OnLoaded(Engine& engine) override;
   /// Sorts keys and events by time and caches the rotations, reporting problems to log; once.
   void Prepare(Log& log);

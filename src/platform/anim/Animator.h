@@ -20,17 +20,24 @@ class Transform;
 
 class Animator : public Component {
  public:
+  /// The state machine played; changing it starts the new one from its default state.
   Ref<AnimatorController> controller;
 
+  /// Sets a Bool parameter; an unknown name or a parameter of another kind warns once.
   void SetBool(const std::string& name, bool value);
+  /// Sets a Float parameter.
   void SetFloat(const std::string& name, float value);
+  /// Sets an Int parameter.
   void SetInteger(const std::string& name, int value);
   /// Sets a trigger; it stays set until a transition that tests it fires, or ResetTrigger.
   void SetTrigger(const std::string& name);
+  /// Clears a trigger that no transition has consumed yet.
   void ResetTrigger(const std::string& name);
   /// A parameter's value; an unknown name or a parameter of another kind warns once and reads 0.
   bool GetBool(const std::string& name) const;
+  /// A Float parameter's value.
   float GetFloat(const std::string& name) const;
+  /// An Int parameter's value.
   int GetInteger(const std::string& name) const;
 
   /// Resolves the bone paths again (after the hierarchy changed), taking the current pose as rest.
@@ -42,6 +49,7 @@ class Animator : public Component {
   /// True during a cross-fade.
   bool isInTransition() const { return fading_; }
 
+  /// Joins the engine's animation step.
   void OnEnable() override;
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
 // The state machine an Animator plays: named parameters, states that play clips, and
 // transitions between them. A data asset shared by every animator that uses it; Compile()
-// checks it once and builds the index tables the animators run on.
+// checks it once and builds the index tables the animators run on, so it is read-only once used.
 
 #include <string>
 #include <string_view>
@@ -15,14 +15,20 @@ namespace chimera {
 enum class AnimatorParameterType : int { Float, Int, Bool, Trigger };
 
 struct AnimatorParameter {
+  /// The name the game sets it by.
   std::string name;
+  /// The kind of value.
   AnimatorParameterType type = AnimatorParameterType::Bool;
+  /// The starting value of a Float parameter.
   float defaultFloat = 0;
+  /// The starting value of an Int parameter.
   int defaultInt = 0;
+  /// The starting value of a Bool or Trigger parameter.
   bool defaultBool = false;
 };
 
 struct AnimatorState {
+  /// The name transitions refer to it by.
   std::string name;
   /// May be empty: the state then holds the rest pose.
   Ref<AnimationClip> clip;
@@ -34,8 +40,11 @@ struct AnimatorState {
 enum class AnimatorConditionMode : int { If, IfNot, Greater, Less, Equals, NotEqual };
 
 struct AnimatorCondition {
+  /// The parameter's name.
   std::string parameter;
+  /// How its value is tested.
   AnimatorConditionMode mode = AnimatorConditionMode::If;
+  /// What Greater, Less, Equals and NotEqual compare with.
   float threshold = 0;
 };
 
@@ -44,11 +53,13 @@ struct AnimatorTransition {
   std::string from;
   /// Leaves whatever state is playing (but never re-enters the one it would leave).
   bool fromAnyState = false;
+  /// The target state's name.
   std::string to;
   /// All must hold.
   std::vector<AnimatorCondition> conditions;
   /// Waits until the source has played exitTime (normalised: 1 is one pass of its clip).
   bool hasExitTime = false;
+  /// Below 1 in a looping state: reached again in every pass.
   float exitTime = 1;
   /// Seconds of cross-fade; 0 switches at once.
   float duration = 0.25f;
@@ -56,13 +67,16 @@ struct AnimatorTransition {
 
 class AnimatorController : public Asset {
  public:
+  /// The values the game sets by name.
   std::vector<AnimatorParameter> parameters;
+  /// The states, by name.
   std::vector<AnimatorState> states;
   /// The state played first; the first state when empty.
   std::string defaultState;
   /// Checked in order, transitions from any state first.
   std::vector<AnimatorTransition> transitions;
 
+  /// Compiles the controller as soon as it is loaded, so its problems are reported with the loading.
   void OnLoaded(Engine& engine) override;
   /// Checks the data and builds the tables, reporting problems to log; once.
   void Compile(Log& log);
@@ -71,11 +85,13 @@ class AnimatorController : public Asset {
   int FindState(std::string_view stateName) const;
   int FindParameter(std::string_view parameterName) const;
 
+  /// A condition with its parameter's index.
   struct CompiledCondition {
     int parameter;
     AnimatorConditionMode mode;
     float threshold;
   };
+  /// A sound transition with its states' and parameters' indices.
   struct CompiledTransition {
     int from;  // -1: any state
     int to;

@@ -1,6 +1,7 @@
 #pragma once
 // A handle to one running tween. It stays safe to use after the tween has ended: every
-// operation on a finished or killed tween does nothing, and IsActive() reads false.
+// operation on a finished or killed tween does nothing, and IsActive() reads false. A handle is
+// good for as long as the engine whose tweens it names.
 
 #include <cstdint>
 #include <functional>

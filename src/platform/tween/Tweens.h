@@ -23,6 +23,7 @@ struct TweenTrack;
 
 class Tweens : public Service {
  public:
+  /// Advances the engine's tweens at its tween step from now on.
   explicit Tweens(Engine& engine);
   ~Tweens() override;
 
@@ -37,8 +38,11 @@ class Tweens : public Service {
   Tween Scale(Transform& target, float end, float duration);
   /// Moves any property of target read by get and written by set; they are only called while target is live.
   Tween To(Object& target, std::function<float()> get, std::function<void(float)> set, float end, float duration);
+  /// The same for a two-component value, such as an anchored position.
   Tween To(Object& target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration);
+  /// The same for a three-component value.
   Tween To(Object& target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration);
+  /// The same for a colour, channel by channel.
   Tween To(Object& target, std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
 
   /// Ends every tween of target (the object given when it was started): where they are, or at

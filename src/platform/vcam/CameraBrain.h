@@ -16,8 +16,10 @@ class CameraBrain : public Component {
 
   /// The camera shown, or blended to; null when none is live.
   VirtualCamera* activeCamera() const { return active_.Get(); }
+  /// True while a blend to the active camera runs.
   bool isBlending() const { return blending_; }
 
+  /// Joins the engine's camera step.
   void OnEnable() override;
 
  private:

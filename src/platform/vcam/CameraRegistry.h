@@ -15,12 +15,14 @@ class VirtualCamera;
 
 class CameraRegistry : public Service {
  public:
+  /// Runs at the end of the engine's LateUpdate step from now on.
   explicit CameraRegistry(Engine& engine);
   /// The engine's registry, added on first use.
   static CameraRegistry& Of(Engine& engine);
 
   /// Notes that camera has just been enabled: it is now the latest activated.
   void Activated(VirtualCamera& camera);
+  /// Adds a brain that has just been enabled.
   void Add(CameraBrain& brain);
   /// The live camera a brain shows: highest priority, then latest activated; mixing cameras'
   /// children are not candidates. Null when none is live.

@@ -18,6 +18,7 @@ class MixingCamera : public VirtualCamera {
 
   /// Sets a child camera's weight; a negative weight counts as 0, a bad index or value warns once.
   void SetWeight(int index, float weight);
+  /// A child camera's weight; 0 for one that has none.
   float GetWeight(int index) const;
   /// The child camera at index, or null.
   VirtualCamera* ChildCamera(int index) const;
@@ -25,6 +26,7 @@ class MixingCamera : public VirtualCamera {
   int ChildCameraCount() const;
 
  protected:
+  /// The weighted mean of the live, weighted child cameras.
   CameraState Compute(float deltaTime) override;
 
  private:

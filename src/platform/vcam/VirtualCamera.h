@@ -18,8 +18,11 @@ class MixingCamera;
 
 /// What a virtual camera shows.
 struct CameraState {
+  /// World position.
   Vector3 position;
+  /// World rotation.
   Quaternion rotation;
+  /// Vertical field of view in degrees.
   float fieldOfView = 60;
 
   /// Position and field of view interpolated, rotation turned the short way; t clamped to [0, 1].
@@ -30,7 +33,9 @@ class VirtualCamera : public Component {
  public:
   /// The brain shows the live camera of highest priority; among equals, the latest activated.
   int priority = 10;
+  /// The node the camera keeps followOffset from; none: it stays at its own node.
   Ref<Transform> follow;
+  /// The node the camera faces; none: it keeps its own node's rotation.
   Ref<Transform> lookAt;
   /// From the follow target to the camera, in world space.
   Vector3 followOffset{0, 0, -10};
@@ -48,6 +53,7 @@ class VirtualCamera : public Component {
   /// Enabling order, for the brain's choice among equal priorities (larger is later).
   uint64_t activationOrder() const { return activation_; }
 
+  /// Counts as the latest activated camera from now on.
   void OnEnable() override;
 
  protected:
