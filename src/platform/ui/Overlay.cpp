@@ -52,19 +52,19 @@ Overlay::~Overlay() = default;
 
 void Overlay::Register(Canvas& canvas) {
   Unregister(canvas);
-  canvases_.push_back({Ref<Canvas>(canvas), nextSequence_++});
+  canvases_.emplace_back(canvas);
 }
 
 void Overlay::Unregister(Canvas& canvas) {
-  std::erase_if(canvases_, [&](const Entry& e) { return e.canvas.Get() == &canvas || !e.canvas; });
+  std::erase_if(canvases_, [&](const Ref<Canvas>& entry) { return entry.Get() == &canvas || !entry; });
 }
 
 const std::vector<Overlay::Placed>& Overlay::PlacedCanvases() const {
   placed_.clear();
   const Camera* camera = nullptr;
   bool cameraFound = false;
-  for (const Entry& entry : canvases_) {
-    const Canvas* canvas = entry.canvas.Get();
+  for (const Ref<Canvas>& entry : canvases_) {
+    const Canvas* canvas = entry.Get();
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
     float depth = -std::numeric_limits<float>::infinity();
     if (canvas->renderMode == CanvasRenderMode::WorldSpace) {
@@ -77,7 +77,7 @@ const std::vector<Overlay::Placed>& Overlay::PlacedCanvases() const {
     if (frame.scale.x == 0 || frame.scale.y == 0) continue;
     placed_.push_back({canvas, frame, depth});
   }
-  // Entries are kept in enabling order, so a stable sort leaves equal keys in that order.
+  // Canvases are kept in enabling order, so a stable sort leaves equal keys in that order.
   std::stable_sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
     if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
     return a.depth > b.depth;

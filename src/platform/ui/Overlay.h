@@ -47,10 +47,6 @@ class Overlay : public Service {
 
  private:
   friend class Canvas;
-  struct Entry {
-    Ref<Canvas> canvas;
-    uint64_t sequence;
-  };
   /// A canvas of this pass: where it is, and its depth for the order of world-space canvases.
   struct Placed {
     const Canvas* canvas;
@@ -67,8 +63,8 @@ class Overlay : public Service {
   void RoutePointer();
 
   Engine& engine_;
-  std::vector<Entry> canvases_;
-  uint64_t nextSequence_ = 0;
+  // In the order they were enabled.
+  std::vector<Ref<Canvas>> canvases_;
   mutable std::vector<Placed> placed_;
   Ref<Selectable> pressed_;
   bool pressBegins_ = false;
