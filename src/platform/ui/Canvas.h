@@ -26,6 +26,7 @@ enum class CanvasRenderMode { ScreenSpaceOverlay, WorldSpace };
 
 class Canvas : public Component {
  public:
+  /// Over the whole screen, or on its node in the world.
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   /// Canvases with a higher sort order are drawn over those with a lower one.
   int sortOrder = 0;
@@ -44,7 +45,9 @@ class Canvas : public Component {
   /// Pixels per canvas unit for a window: the largest scale at which the reference still fits.
   static float ScaleFor(Vector2 reference, int screenWidth, int screenHeight);
 
+  /// Joins the overlay's canvases.
   void OnEnable() override;
+  /// Leaves the overlay's canvases.
   void OnDisable() override;
 
  private:

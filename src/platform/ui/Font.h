@@ -14,13 +14,17 @@ namespace chimera {
 
 /// One character's quad, relative to the pen on the baseline (pixels, y up), and its advance.
 struct Glyph {
+  /// The quad's corners.
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  /// The texture coordinates of those corners.
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  /// How far the pen moves on.
   float advance = 0;
 };
 
 /// The characters of one pixel size, packed into one texture.
 struct GlyphAtlas {
+  /// The first and last characters held.
   static constexpr char32_t kFirst = 32;
   static constexpr char32_t kLast = 255;
 
@@ -28,7 +32,9 @@ struct GlyphAtlas {
   int pixelSize = 0;
   /// Above the baseline (positive), below it (negative), and the extra gap between lines.
   float ascent = 0, descent = 0, lineGap = 0;
+  /// White, with the glyphs' coverage in alpha.
   std::shared_ptr<const OverlayTexture> texture;
+  /// From kFirst to kLast.
   std::vector<Glyph> glyphs;
 
   /// The glyph of a character, or of '?' when the atlas lacks it.

@@ -14,6 +14,7 @@ class Image : public Graphic {
  public:
   /// None draws plain colour.
   Ref<Sprite> sprite;
+  /// None shows the whole image whatever the fill amount.
   FillMethod fillMethod = FillMethod::None;
 
   /// The fraction shown by a fill method, from 0 to 1.
@@ -21,7 +22,9 @@ class Image : public Graphic {
   /// Clamps to [0, 1]; a value that is not a number is refused with a warning.
   void SetFillAmount(float value);
 
+  /// Brings a fill amount written by data into range.
   void Awake() override;
+  /// One quad, or nine for a bordered sprite, cut to the fill.
   void Draw(Overlay& overlay, const RectFrame& frame) override;
 
  private:

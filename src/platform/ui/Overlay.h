@@ -27,6 +27,7 @@ struct GlyphAtlas;
 
 class Overlay : public Service {
  public:
+  /// Hooks into the frame and the input service's press filters.
   explicit Overlay(Engine& engine);
   ~Overlay() override;
 

@@ -11,6 +11,7 @@ namespace chimera {
 
 /// An axis-aligned rectangle: its lower-left corner and its size.
 struct Rect {
+  /// The lower-left corner and the size.
   float x = 0, y = 0, width = 0, height = 0;
 
   float xMax() const { return x + width; }
@@ -20,6 +21,7 @@ struct Rect {
   Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   /// True when the point lies inside or on the border.
   bool Contains(Vector2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+  /// Exact comparison.
   bool operator==(const Rect&) const = default;
 };
 

@@ -26,7 +26,9 @@ class Selectable : public Component {
   /// A press on this control is being held.
   bool isPressed() const { return pressed_; }
 
+  /// Takes its own graphic as the target when none is set.
   void Awake() override;
+  /// Drops a press being held and its tint.
   void OnDisable() override;
 
  protected:

@@ -31,6 +31,7 @@ class Slider : public Selectable {
   /// Where the value lies in the range, from 0 to 1 (0 for an empty range).
   float normalizedValue() const;
 
+  /// Brings a value written by data into range and shows it.
   void Awake() override;
 
  protected:

@@ -19,6 +19,7 @@ enum class SpriteShape { RoundedRectangle, Circle, Minus, Plus, Multiply, Divide
 
 class Sprite : public Asset {
  public:
+  /// What the texture shows.
   SpriteShape shape = SpriteShape::RoundedRectangle;
   /// Width and height of the texture in texels, from 8 to 1024.
   int size = 128;
@@ -39,6 +40,7 @@ class Sprite : public Asset {
   /// What is out of range; such values are drawn with the nearest valid one.
   std::vector<std::string> Check() const;
 
+  /// Reports out-of-range values and draws the texture.
   void OnLoaded(Engine& engine) override;
 
  private:
@@ -50,6 +52,7 @@ class Sprite : public Asset {
 /// A numbered list of sprites, used for the inline icons of text labels.
 class SpriteSet : public Asset {
  public:
+  /// Icon N is sprites[N].
   std::vector<Ref<Sprite>> sprites;
 
   /// The live sprite at index, or null.

@@ -16,6 +16,7 @@ class TextLabel : public Graphic {
  public:
   /// The em size in local units.
   float fontSize = 36;
+  /// Where the text sits in the rectangle; each line is aligned on its own.
   TextAlignment alignment = TextAlignment::MiddleCenter;
   /// Where "<sprite=N>" finds icon N.
   Ref<SpriteSet> spriteSet;
@@ -24,6 +25,7 @@ class TextLabel : public Graphic {
   /// Replaces the text; scenes call it by name.
   void SetText(std::string value) { text_ = std::move(value); }
 
+  /// Lays the text out again only when the text, the pixel size or the alignment changed.
   void Draw(Overlay& overlay, const RectFrame& frame) override;
 
  private:
