@@ -9,6 +9,12 @@
 
 namespace chimera {
 
+void TextLabel::Awake() {
+  if (!(fontSize > 0) || !std::isfinite(fontSize)) {
+    engine().log().Warning("Text label '" + gameObject().Path() + "': font size " + FormatGeneral(fontSize) + " is not a positive number; nothing is drawn");
+  }
+}
+
 void TextLabel::Draw(Overlay& overlay, const RectFrame& frame) {
   if (text_.empty()) return;
   float pixels = fontSize * std::fabs(frame.scale.y);

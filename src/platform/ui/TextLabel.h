@@ -25,6 +25,8 @@ class TextLabel : public Graphic {
   /// Replaces the text; scenes call it by name.
   void SetText(std::string value) { text_ = std::move(value); }
 
+  /// Reports a font size from data that cannot be drawn.
+  void Awake() override;
   /// Lays the text out again only when the text, the pixel size or the alignment changed.
   void Draw(Overlay& overlay, const RectFrame& frame) override;
 

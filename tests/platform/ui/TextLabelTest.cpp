@@ -172,6 +172,20 @@ TEST_F(TextLabelTest, AnIconTheSetLacksIsReportedOnceAndLeftOut) {
   EXPECT_TRUE(log.Contains("it has no sprite set"));
 }
 
+TEST_F(TextLabelTest, AFontSizeThatCannotBeDrawnIsReportedWhenTheLabelIsCreated) {
+  LogCapture log(engine.log());
+  label.SetEnabled(false);
+  RectTransform& where = MakeRect("broken", canvas, {});
+  where.gameObject().SetActive(false);
+  TextLabel& broken = where.gameObject().AddComponent<TextLabel>();
+  broken.fontSize = -5;
+  broken.SetText("A");
+  where.gameObject().SetActive(true);
+  Frame();
+  EXPECT_TRUE(log.Contains("Text label 'canvas/broken': font size -5 is not a positive number; nothing is drawn"));
+  EXPECT_TRUE(drawList.quads.empty());
+}
+
 TEST_F(TextLabelTest, OneAtlasPerPixelSizeSharedByAllLabels) {
   RectTransform& other = MakeRect("other", canvas, {});
   TextLabel& same = MakeLabel(other);
