@@ -22,6 +22,24 @@ struct BlendShape {
   std::vector<Vector3> deltaNormals;
 };
 
+/// Tells GPU copies apart. Every mesh, every copy and every assignment gets a new identity, so a
+/// cache keyed by it never mistakes a new mesh at a reused address for an old one.
+class MeshIdentity {
+ public:
+  MeshIdentity() : value_(Next()) {}
+  MeshIdentity(const MeshIdentity&) : value_(Next()) {}
+  MeshIdentity& operator=(const MeshIdentity&) {
+    value_ = Next();
+    return *this;
+  }
+  /// Unique among all meshes of the process; never 0.
+  uint64_t value() const { return value_; }
+
+ private:
+  static uint64_t Next();
+  uint64_t value_;
+};
+
 struct Mesh {
   std::vector<Vector3> vertices;
   std::vector<Vector3> normals;
@@ -31,6 +49,8 @@ struct Mesh {
   std::vector<BlendShape> blendShapes;
   /// Bumped whenever the data changes, so that GPU copies know to refresh.
   uint32_t version = 0;
+  /// Which mesh this is, for GPU caches.
+  MeshIdentity identity;
 
   int vertexCount() const { return static_cast<int>(vertices.size()); }
 };

@@ -1,0 +1,313 @@
+#include "platform/app/Application.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/app/LiveInput.h"
+#include "platform/input/Input.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/OverlayDrawList.h"
+#include "platform/render/Screen.h"
+
+namespace chimera {
+
+namespace {
+
+constexpr float kHeadlessDeltaTime = 1.0f / 60.0f;
+
+// SDL picks these by itself when there is no display; they show nothing.
+bool IsVirtualDriver(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+}
+
+KeyCode KeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_RETURN: return KeyCode::Return;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_w: return KeyCode::W;
+    case SDLK_F2: return KeyCode::F2;
+    case SDLK_F11: return KeyCode::F11;
+    default: return KeyCode::None;
+  }
+}
+
+// Hands the Input service the window's events while the application keeps feeding them; the
+// events outlive whichever of the two goes first.
+class ForwardedInput : public InputSource {
+ public:
+  explicit ForwardedInput(std::shared_ptr<LiveInput> live) : live_(std::move(live)) {}
+  InputFrame Next(int frame) override { return live_->Next(frame); }
+
+ private:
+  std::shared_ptr<LiveInput> live_;
+};
+
+}  // namespace
+
+struct Application::Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoStarted = false;
+  bool fullscreen = false;
+  std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
+};
+
+Application::Application(Engine& engine) : engine_(engine) {}
+
+Application::~Application() { Close(); }
+
+bool Application::DisplayAvailable() {
+  // SDL falls back to a virtual driver on its own, so the question is which driver it picks.
+  // While a window of ours is open, the driver it uses answers.
+  const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (!started) {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  }
+  const bool real = !IsVirtualDriver(SDL_GetCurrentVideoDriver());
+  if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
+bool Application::Open(const ApplicationOptions& options, std::string& error) {
+  if (open_) {
+    error = "the application is already open";
+    return false;
+  }
+  if (options.width <= 0 || options.height <= 0) {
+    error = "the window size must be positive (got " + std::to_string(options.width) + "x" + std::to_string(options.height) + ")";
+    return false;
+  }
+  if (!(options.fixedDeltaTime >= 0) || !std::isfinite(options.fixedDeltaTime)) {
+    error = "the frame time must be zero or a positive number of seconds";
+    return false;
+  }
+  if (options.maxFrames < 0 || options.screenshotEvery < 0) {
+    error = "the frame limit and the screenshot interval cannot be negative";
+    return false;
+  }
+  if (options.screenshotEvery > 0 && options.screenshotDirectory.empty()) {
+    error = "pictures every " + std::to_string(options.screenshotEvery) + " frames need a folder to go to";
+    return false;
+  }
+  options_ = options;
+  glProblem_.clear();
+  AddServices();
+  if (!options_.nullRenderer && !OpenWindow(error)) {
+    Close();
+    return false;
+  }
+  open_ = true;
+  framesRun_ = 0;
+  lastCounter_ = 0;
+  UpdateSizes();
+  return true;
+}
+
+void Application::AddServices() {
+  Screen* screen = engine_.FindService<Screen>();
+  if (!screen) screen = &engine_.EmplaceService<Screen>(options_.width, options_.height);
+  screen->width = options_.width;
+  screen->height = options_.height;
+  if (!engine_.FindService<OverlayDrawList>()) engine_.EmplaceService<OverlayDrawList>();
+  if (DebugDraw* debug = engine_.FindService<DebugDraw>()) {
+    if (options_.gizmos) debug->SetEnabled(true);
+  } else {
+    engine_.EmplaceService<DebugDraw>(options_.gizmos);
+  }
+  graphics_ = engine_.FindService<Graphics>();
+  if (!graphics_) graphics_ = &engine_.EmplaceService<Graphics>();
+  for (const auto& [frame, path] : options_.screenshots) graphics_->RequestScreenshot(frame, path);
+  graphics_->CaptureEvery(options_.screenshotDirectory, options_.screenshotEvery);
+}
+
+bool Application::OpenWindow(std::string& error) {
+  window_ = std::make_unique<Window>();
+  // A touch is a touch and a click a click: neither is also reported as the other.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+
+  std::string problem;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    problem = std::string("the video system does not start: ") + SDL_GetError();
+  } else {
+    window_->videoStarted = true;
+    if (!options_.headless && IsVirtualDriver(SDL_GetCurrentVideoDriver())) {
+      error = "there is no display to open a window on (run headless instead)";
+      return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    if (!window_->window) {
+      problem = std::string("the window cannot be made: ") + SDL_GetError();
+    } else {
+      window_->context = SDL_GL_CreateContext(window_->window);
+      if (!window_->context) problem = std::string("there is no OpenGL 3.3 context: ") + SDL_GetError();
+    }
+  }
+  if (!problem.empty()) {
+    if (!options_.headless) {
+      error = problem;
+      return false;
+    }
+    // Headless pictures are a bonus: the run itself goes on without GL.
+    glProblem_ = problem;
+    engine_.log().Warning("headless run without GL, nothing is drawn: " + problem);
+    Close();
+    return true;
+  }
+  SDL_GL_MakeCurrent(window_->window, window_->context);
+  if (options_.headless) SDL_GL_SetSwapInterval(0);
+  else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync where it exists
+  std::string glError;
+  if (!graphics_->AttachGl(glError)) {
+    error = "GL cannot draw: " + glError;
+    return false;
+  }
+  return true;
+}
+
+void Application::Close() {
+  if (window_) {
+    if (window_->context) {
+      SDL_GL_MakeCurrent(window_->window, window_->context);
+      if (graphics_) graphics_->DetachGl();
+      SDL_GL_DeleteContext(window_->context);
+    }
+    if (window_->window) SDL_DestroyWindow(window_->window);
+    if (window_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    window_.reset();
+  }
+  open_ = false;
+  paused_ = false;
+  closeRequested_ = false;
+}
+
+bool Application::usesGl() const { return graphics_ && graphics_->usesGl(); }
+
+void Application::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  // The time spent paused is not a frame's time.
+  if (!paused_) lastCounter_ = 0;
+  if (pauseHandler_) pauseHandler_(paused_);
+}
+
+int Application::Run() {
+  while (RunFrame()) {
+  }
+  return engine_.exitCode();
+}
+
+bool Application::RunFrame() {
+  auto goOn = [&] {
+    return open_ && !closeRequested_ && !engine_.quitRequested() && (options_.maxFrames == 0 || framesRun_ < options_.maxFrames);
+  };
+  if (!goOn()) return false;
+  if (window_) {
+    if (Input* input = engine_.FindService<Input>(); input && !input->source()) input->SetSource(std::make_unique<ForwardedInput>(window_->input));
+    HandleEvents();
+    if (!goOn()) return false;
+  }
+  if (paused_) return true;
+  UpdateSizes();
+  engine_.Frame(NextDeltaTime());
+  ++framesRun_;
+  if (frameCallback_) frameCallback_(engine_.time().frameCount);
+  if (window_ && window_->context) SDL_GL_SwapWindow(window_->window);
+  return goOn();
+}
+
+void Application::HandleEvents() {
+  LiveInput& live = *window_->input;
+  SDL_Event event;
+  // While paused, wait for the event that resumes rather than spin.
+  bool have = paused_ ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+  for (; have; have = SDL_PollEvent(&event) != 0) {
+    switch (event.type) {
+      case SDL_QUIT:
+      case SDL_APP_TERMINATING: closeRequested_ = true; break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) SetPaused(false);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
+          live.MouseButton(event.type == SDL_MOUSEBUTTONDOWN, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID) live.MouseMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        break;
+      case SDL_FINGERDOWN: live.FingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}); break;
+      case SDL_FINGERMOTION: live.FingerMoved(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}); break;
+      case SDL_FINGERUP: live.FingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}); break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        if (event.key.repeat) break;
+        const bool down = event.type == SDL_KEYDOWN;
+        const KeyCode key = KeyOf(event.key.keysym.sym);
+        if (down && key == KeyCode::F11) {
+          window_->fullscreen = !window_->fullscreen;
+          SDL_SetWindowFullscreen(window_->window, window_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        }
+        if (down && key == KeyCode::F2) {
+          if (DebugDraw* debug = engine_.FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
+        }
+        live.Key(key, down);
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+void Application::UpdateSizes() {
+  Screen* screen = engine_.FindService<Screen>();
+  if (!window_ || !window_->window || !screen) return;
+  int windowWidth = 0, windowHeight = 0, drawableWidth = 0, drawableHeight = 0;
+  SDL_GetWindowSize(window_->window, &windowWidth, &windowHeight);
+  SDL_GL_GetDrawableSize(window_->window, &drawableWidth, &drawableHeight);
+  if (drawableWidth > 0 && drawableHeight > 0) {
+    screen->width = drawableWidth;
+    screen->height = drawableHeight;
+  }
+  window_->input->SetSizes({static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                           {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
+}
+
+float Application::NextDeltaTime() {
+  if (options_.fixedDeltaTime > 0) return options_.fixedDeltaTime;
+  if (!window_ || options_.headless) return kHeadlessDeltaTime;
+  const uint64_t now = SDL_GetPerformanceCounter();
+  const float elapsed = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency())) : 0.0f;
+  lastCounter_ = now;
+  return elapsed;
+}
+
+}  // namespace chimera

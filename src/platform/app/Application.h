@@ -1,0 +1,104 @@
+#pragma once
+// The window side of one engine: an SDL window with a GL context (or an offscreen one for
+// headless runs, or none at all for the null renderer), live input, frame timing, and the loop
+// that runs the engine's frames until it quits, the window closes or the frame limit is reached.
+//
+// Typical use: create the engine, add the game's own services (input, physics, settings, ...),
+// Open the application (it adds Screen, OverlayDrawList, DebugDraw and Graphics where missing),
+// then Run. Close, or the destructor, frees the window before the engine goes.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace chimera {
+
+class Graphics;
+
+struct ApplicationOptions {
+  /// The window's size in its own coordinates; on high-DPI screens the picture has more pixels.
+  int width = 540;
+  int height = 960;
+  /// Draw offscreen with real GL and no window to see.
+  bool headless = false;
+  /// No window and no GL at all; everything else runs.
+  bool nullRenderer = false;
+  /// Seconds per frame; 0 takes real time in a window and 1/60 otherwise.
+  float fixedDeltaTime = 0;
+  /// Stop after this many frames; 0 for no limit.
+  int maxFrames = 0;
+  /// Frame number (the first frame is 1) to the PNG file its picture goes to.
+  std::map<int, std::string> screenshots;
+  /// With screenshotEvery > 0: every screenshotEvery-th frame goes to this folder.
+  std::string screenshotDirectory;
+  int screenshotEvery = 0;
+  /// Debug shapes on from the start (F2 switches them in a window).
+  bool gizmos = false;
+  std::string title = "Chimera";
+};
+
+class Application {
+ public:
+  explicit Application(Engine& engine);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  /// Whether a real display can show a window (a run without one falls back to headless).
+  static bool DisplayAvailable();
+
+  /// Opens the window (or the offscreen surface) and adds the engine's picture services; false
+  /// with the reason in error, leaving nothing open. A headless run whose GL cannot start goes
+  /// on with the null renderer and logs why.
+  bool Open(const ApplicationOptions& options, std::string& error);
+  /// Runs frames until the engine quits, the window closes or the frame limit is reached, and
+  /// returns the engine's exit code.
+  int Run();
+  /// Handles the window's events and runs one frame, unless paused; false once the loop should end.
+  bool RunFrame();
+  /// Frees the window and the GL context; the engine stays and can go on without them.
+  void Close();
+
+  /// Called after each frame with its number, before the picture is shown.
+  void SetFrameCallback(std::function<void(int frame)> callback) { frameCallback_ = std::move(callback); }
+  /// Told true when frames stop (minimised, sent to the background) so the game can save, and
+  /// false when they go on.
+  void SetPauseHandler(std::function<void(bool paused)> handler) { pauseHandler_ = std::move(handler); }
+  /// Stops or resumes frames; the window does this by itself when minimised or sent away.
+  void SetPaused(bool paused);
+
+  bool isOpen() const { return open_; }
+  bool paused() const { return paused_; }
+  /// Drawing with GL, rather than with the null renderer.
+  bool usesGl() const;
+  /// Why a headless run went on without GL, or empty.
+  const std::string& glProblem() const { return glProblem_; }
+  int framesRun() const { return framesRun_; }
+
+ private:
+  struct Window;
+  /// False with the reason in error; a headless run that cannot have GL goes on without it.
+  bool OpenWindow(std::string& error);
+  void AddServices();
+  void HandleEvents();
+  void UpdateSizes();
+  float NextDeltaTime();
+
+  Engine& engine_;
+  ApplicationOptions options_;
+  std::unique_ptr<Window> window_;
+  Graphics* graphics_ = nullptr;
+  std::function<void(int)> frameCallback_;
+  std::function<void(bool)> pauseHandler_;
+  std::string glProblem_;
+  bool open_ = false;
+  bool paused_ = false;
+  bool closeRequested_ = false;
+  int framesRun_ = 0;
+  uint64_t lastCounter_ = 0;
+};
+
+}  // namespace chimera

@@ -1,0 +1,42 @@
+#pragma once
+// The input source of a live window. The window hands it its mouse, touch and key events as
+// they come; each frame then reads what happened since the last one, presses and releases
+// inside one frame included. Mouse and touch feed the one pointer: whichever pressed it owns it
+// until it is released, and of the fingers only the first one down counts.
+
+#include <cstdint>
+
+#include "platform/input/ScriptedInput.h"
+
+namespace chimera {
+
+class LiveInput : public InputSource {
+ public:
+  /// The window's size in its own coordinates (those of mouse events) and in drawable pixels.
+  void SetSizes(Vector2 window, Vector2 drawable);
+
+  /// Mouse positions are window coordinates from the top-left.
+  void MouseButton(bool down, Vector2 position);
+  void MouseMoved(Vector2 position);
+  /// Finger positions are fractions of the window from the top-left.
+  void FingerDown(int64_t finger, Vector2 position);
+  void FingerMoved(int64_t finger, Vector2 position);
+  void FingerUp(int64_t finger, Vector2 position);
+  void Key(KeyCode key, bool down);
+
+  InputFrame Next(int frame) override { return events_.Next(frame); }
+
+ private:
+  enum class Owner { None, Mouse, Finger };
+  /// Drawable pixels from the bottom-left.
+  Vector2 FromWindow(Vector2 position) const;
+  Vector2 FromFraction(Vector2 position) const;
+
+  ScriptedInput events_;
+  Vector2 window_{1, 1};
+  Vector2 drawable_{1, 1};
+  Owner owner_ = Owner::None;
+  int64_t finger_ = 0;
+};
+
+}  // namespace chimera

@@ -1,0 +1,65 @@
+#pragma once
+// The only code that speaks GL: shaders, GPU copies of meshes and textures, and the draw calls
+// of one frame. Used by the graphics service; a GL 3.3 core (or GLES 3.0) context must be
+// current on this thread for its whole life.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/DebugDraw.h"
+#include "platform/render/MeshPass.h"
+
+namespace chimera {
+
+class Log;
+class OverlayDrawList;
+
+class GlDevice {
+ public:
+  /// Compiles the shaders; null with the reason in error.
+  static std::unique_ptr<GlDevice> Create(Log& log, std::string& error);
+  ~GlDevice();
+  GlDevice(const GlDevice&) = delete;
+  GlDevice& operator=(const GlDevice&) = delete;
+
+  /// Sets the viewport and clears colour and depth.
+  void BeginFrame(int width, int height, const Color& background);
+  void DrawMeshes(const MeshPass& pass);
+  /// The overlay's quads in pixels, in order, blended, over everything drawn so far.
+  void DrawOverlay(const OverlayDrawList& overlay, int width, int height);
+  /// Lines over everything drawn so far.
+  void DrawLines(const Matrix4x4& viewProjection, const std::vector<DebugLine>& lines);
+  /// The back buffer, RGBA8, rows from the bottom up, fully opaque.
+  void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+  void Finish();
+  /// The draw calls made since the last time this was asked.
+  int TakeDrawCalls();
+
+ private:
+  struct GpuMesh;
+  struct GpuTexture;
+  explicit GlDevice(Log& log);
+  bool Init(std::string& error);
+  GpuMesh& Upload(const Mesh& mesh);
+  unsigned TextureFor(const OverlayDrawList& overlay, int id);
+  void ForgetUnused();
+
+  Log& log_;
+  unsigned meshProgram_ = 0, lineProgram_ = 0, overlayProgram_ = 0;
+  unsigned instanceBuffer_ = 0;
+  unsigned lineArray_ = 0, lineBuffer_ = 0;
+  unsigned overlayArray_ = 0, overlayBuffer_ = 0;
+  unsigned whiteTexture_ = 0;
+  int uMeshViewProjection_ = -1, uLit_ = -1, uTowardLight_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+  int uLineViewProjection_ = -1, uScreenSize_ = -1, uTexture_ = -1;
+  std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+  std::unordered_map<int, std::unique_ptr<GpuTexture>> textures_;
+  std::vector<float> scratch_;
+  uint64_t frame_ = 0;
+  int drawCalls_ = 0;
+};
+
+}  // namespace chimera

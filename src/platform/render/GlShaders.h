@@ -1,0 +1,86 @@
+#pragma once
+// The shaders, without their version line: the device puts "#version 330 core" or
+// "#version 300 es" in front, so the same text runs on desktop GL and on phones.
+
+namespace chimera::shaders {
+
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+uniform bool uLit;
+uniform vec3 uTowardLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec3 color = vColor.rgb;
+  if (uLit) {
+    float facing = max(dot(normalize(vNormal), uTowardLight), 0.0);
+    color *= uAmbient + uLightColor * facing;
+  }
+  fragColor = vec4(color, vColor.a);
+}
+)";
+
+inline constexpr const char* kLineVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kLineFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+inline constexpr const char* kOverlayVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTexCoord;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main() {
+  vTexCoord = aTexCoord;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vTexCoord) * vColor; }
+)";
+
+}  // namespace chimera::shaders

@@ -1,0 +1,283 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/GlDevice.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshShape.h"
+#include "platform/render/OverlayDrawList.h"
+#include "platform/render/PngFile.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+
+namespace chimera {
+
+namespace {
+
+// Shown where a material is missing, so the gap is plain to see.
+constexpr Color kMissingMaterial{1, 0, 1, 1};
+
+void FillInstance(MeshInstance& instance, const Matrix4x4& model, const Color& color) {
+  std::memcpy(instance.model, model.m, sizeof(instance.model));
+  // The cofactor matrix turns normals as the inverse transpose does, up to a positive factor
+  // once the determinant's sign is taken out; the shader normalizes.
+  Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]}, c2{model.m[8], model.m[9], model.m[10]};
+  float sign = Vector3::Dot(c0, Vector3::Cross(c1, c2)) < 0 ? -1.0f : 1.0f;
+  Vector3 columns[3] = {Vector3::Cross(c1, c2) * sign, Vector3::Cross(c2, c0) * sign, Vector3::Cross(c0, c1) * sign};
+  for (int c = 0; c < 3; ++c) {
+    instance.normal[c * 3 + 0] = columns[c].x;
+    instance.normal[c * 3 + 1] = columns[c].y;
+    instance.normal[c * 3 + 2] = columns[c].z;
+  }
+  instance.color[0] = color.r;
+  instance.color[1] = color.g;
+  instance.color[2] = color.b;
+  instance.color[3] = color.a;
+}
+
+bool Mirrored(const Matrix4x4& m) {
+  Vector3 c0{m.m[0], m.m[1], m.m[2]}, c1{m.m[4], m.m[5], m.m[6]}, c2{m.m[8], m.m[9], m.m[10]};
+  return Vector3::Dot(c0, Vector3::Cross(c1, c2)) < 0;
+}
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T& item) {
+  if (std::find(list.begin(), list.end(), &item) == list.end()) list.push_back(&item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<T*>& list, T& item) {
+  auto it = std::find(list.begin(), list.end(), &item);
+  if (it != list.end()) list.erase(it);
+}
+
+}  // namespace
+
+/// One (renderer, material) pair to draw, with what it sorts by.
+struct Graphics::Item {
+  const Mesh* mesh;
+  uint64_t meshIdentity;
+  bool lit, transparent, mirrored;
+  int renderOrder;
+  float depth;        // along the camera's forward
+  uint32_t instance;  // into unsorted_
+
+  bool SameRun(const Item& o) const { return meshIdentity == o.meshIdentity && lit == o.lit && transparent == o.transparent && mirrored == o.mirrored; }
+  bool operator<(const Item& o) const {
+    // Opaque first, grouped by what batches together; then transparent back to front within
+    // each render order.
+    if (transparent != o.transparent) return !transparent;
+    if (transparent) {
+      if (renderOrder != o.renderOrder) return renderOrder < o.renderOrder;
+      if (depth != o.depth) return depth > o.depth;
+    }
+    return std::tie(meshIdentity, lit, mirrored, instance) < std::tie(o.meshIdentity, o.lit, o.mirrored, o.instance);
+  }
+};
+
+Graphics::Graphics(Engine& engine) : engine_(engine) {
+  engine.AddHook(FramePhase::Render, [this] { Render(); });
+  // Renderers and lights that were enabled before the service existed join now.
+  for (GameObject* root : engine.Roots()) {
+    root->ForEachInHierarchy(false, [&](const GameObject& object) {
+      for (const auto& component : object.components()) {
+        if (!component->enabled()) continue;
+        if (auto* renderer = dynamic_cast<Renderer*>(component.get())) Add(*renderer);
+        if (auto* light = dynamic_cast<Light*>(component.get())) Add(*light);
+      }
+      return true;
+    });
+  }
+}
+
+Graphics::~Graphics() = default;
+
+bool Graphics::AttachGl(std::string& error) {
+  device_ = GlDevice::Create(engine_.log(), error);
+  return device_ != nullptr;
+}
+
+void Graphics::DetachGl() { device_.reset(); }
+
+void Graphics::Add(Renderer& renderer) { AddOnce(renderers_, renderer); }
+void Graphics::Remove(Renderer& renderer) { RemoveFrom(renderers_, renderer); }
+void Graphics::Add(Light& light) { AddOnce(lights_, light); }
+void Graphics::Remove(Light& light) { RemoveFrom(lights_, light); }
+
+void Graphics::RequestScreenshot(int frame, std::string path) { screenshots_[frame] = std::move(path); }
+
+void Graphics::CaptureEvery(std::string directory, int frames) {
+  captureDirectory_ = std::move(directory);
+  captureEvery_ = std::max(frames, 0);
+}
+
+bool Graphics::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  if (!device_) return false;
+  PictureSize(width, height);
+  device_->ReadPixels(width, height, rgba);
+  return true;
+}
+
+void Graphics::PictureSize(int& width, int& height) const {
+  // Without a Screen service the picture has the game's default portrait size.
+  const Screen* screen = engine_.FindService<Screen>();
+  width = screen ? screen->width : 540;
+  height = screen ? screen->height : 960;
+}
+
+void Graphics::Finish() {
+  if (device_) device_->Finish();
+}
+
+void Graphics::Render() {
+  stats_ = {};
+  int width = 0, height = 0;
+  PictureSize(width, height);
+
+  DebugDraw* debug = engine_.FindService<DebugDraw>();
+  if (debug && debug->enabled()) DrawGizmos();
+
+  Camera* camera = Camera::main(engine_);
+  if (camera) {
+    BuildScene(*camera);
+  } else {
+    // Nothing is seen, but skinned meshes still deform for the logic that reads them.
+    for (Renderer* renderer : renderers_) renderer->MeshToDraw();
+    scene_.runs.clear();
+    scene_.instances.clear();
+  }
+  stats_.batches = static_cast<int>(scene_.runs.size());
+
+  if (device_) {
+    device_->BeginFrame(width, height, camera ? camera->backgroundColor : Color::Black());
+    if (camera) device_->DrawMeshes(scene_);
+    if (const OverlayDrawList* overlay = engine_.FindService<OverlayDrawList>()) device_->DrawOverlay(*overlay, width, height);
+    if (debug && camera && (!debug->lines().empty() || !debug->spheres().empty())) {
+      BuildDebugSpheres();
+      debugSpheres_.viewProjection = scene_.viewProjection;
+      device_->DrawMeshes(debugSpheres_);
+      device_->DrawLines(scene_.viewProjection, debug->lines());
+    }
+    stats_.drawCalls = device_->TakeDrawCalls();
+  }
+  TakePictures(width, height);
+}
+
+void Graphics::DrawGizmos() {
+  // Collected first: a gizmo may change the hierarchy it is called from.
+  std::vector<Ref<Component>> components;
+  for (GameObject* root : engine_.Roots()) {
+    root->ForEachInHierarchy(false, [&](const GameObject& object) {
+      for (const auto& component : object.components()) {
+        if (component->enabled()) components.emplace_back(component.get());
+      }
+      return true;
+    });
+  }
+  for (Ref<Component>& component : components) {
+    if (Component* live = component.Get()) live->OnDrawGizmos();
+  }
+}
+
+void Graphics::BuildScene(const Camera& camera) {
+  scene_.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const Vector3 eye = camera.transform().position();
+  const Vector3 forward = camera.transform().forward();
+
+  scene_.hasLight = false;
+  for (Light* light : lights_) {
+    if (!light->isActiveAndEnabled()) continue;
+    scene_.hasLight = true;
+    scene_.towardLight = -light->transform().forward();
+    scene_.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity, 1};
+    scene_.ambient = light->ambientColor;
+    break;
+  }
+
+  items_.clear();
+  unsorted_.clear();
+  for (Renderer* renderer : renderers_) {
+    const Mesh* mesh = renderer->MeshToDraw();
+    if (!mesh || mesh->triangles.empty() || !renderer->isActiveAndEnabled()) continue;
+    ++stats_.renderers;
+    const Matrix4x4& model = renderer->transform().localToWorldMatrix();
+    const bool mirrored = Mirrored(model);
+    const float depth = Vector3::Dot(renderer->transform().position() - eye, forward);
+    for (const Ref<Material>& slot : renderer->sharedMaterials) {
+      const Material* material = slot.Get();
+      Item item{mesh, mesh->identity.value(), material ? material->lit : false, material ? material->transparent : false, mirrored,
+                renderer->renderOrder, depth, static_cast<uint32_t>(unsorted_.size())};
+      unsorted_.emplace_back();
+      FillInstance(unsorted_.back(), model, material ? material->color : kMissingMaterial);
+      items_.push_back(item);
+    }
+  }
+  std::sort(items_.begin(), items_.end());
+
+  scene_.instances.resize(items_.size());
+  scene_.runs.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    scene_.instances[i] = unsorted_[item.instance];
+    if (i == 0 || !item.SameRun(items_[i - 1])) {
+      scene_.runs.push_back({item.mesh, item.lit, item.transparent, item.mirrored, static_cast<uint32_t>(i), 0});
+    }
+    scene_.runs.back().count += 1;
+  }
+}
+
+void Graphics::BuildDebugSpheres() {
+  if (!debugSphereMesh_) {
+    debugSphereMesh_ = std::make_unique<Mesh>();
+    MeshShape unit;
+    unit.kind = ShapeKind::Sphere;
+    unit.radius = 1;
+    unit.rings = 12;
+    BuildShapeMesh(unit, {}, *debugSphereMesh_);
+  }
+  const DebugDraw& debug = engine_.Get<DebugDraw>();
+  debugSpheres_.onTop = true;
+  debugSpheres_.instances.clear();
+  debugSpheres_.runs.clear();
+  for (const DebugSphere& sphere : debug.spheres()) {
+    debugSpheres_.instances.emplace_back();
+    FillInstance(debugSpheres_.instances.back(), Matrix4x4::TRS(sphere.center, Quaternion::Identity(), Vector3::One() * sphere.radius), sphere.color);
+  }
+  if (!debugSpheres_.instances.empty()) {
+    debugSpheres_.runs.push_back({debugSphereMesh_.get(), false, false, false, 0, static_cast<uint32_t>(debugSpheres_.instances.size())});
+  }
+}
+
+void Graphics::TakePictures(int width, int height) {
+  const int frame = engine_.time().frameCount;
+  std::vector<std::string> paths;
+  auto requested = screenshots_.find(frame);
+  if (requested != screenshots_.end()) {
+    paths.push_back(requested->second);
+    screenshots_.erase(requested);
+  }
+  if (captureEvery_ > 0 && frame % captureEvery_ == 0) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame_%06d.png", frame);
+    paths.push_back(captureDirectory_ + "/" + name);
+  }
+  if (paths.empty()) return;
+  if (!device_) {
+    engine_.log().Error("frame " + std::to_string(frame) + ": no picture for " + paths.front() + ": nothing is drawn without GL");
+    return;
+  }
+  std::vector<uint8_t> pixels;
+  device_->ReadPixels(width, height, pixels);
+  for (const std::string& path : paths) {
+    std::string error;
+    if (!WritePng(path, width, height, pixels, error)) engine_.log().Error(error);
+  }
+}
+
+}  // namespace chimera

@@ -1,0 +1,88 @@
+#pragma once
+// The graphics service. In the frame's render phase it deforms skinned meshes, draws the 3D
+// scene from the main camera, then the overlay draw list, then debug shapes, and writes the
+// pictures asked for. Without GL (the null backend) it does all of that except the GL calls,
+// so logic that depends on deformed meshes runs the same.
+//
+// GL is attached by whoever owns the context (the application) and must be detached while the
+// context is still current.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/MeshPass.h"
+
+namespace chimera {
+
+class Camera;
+class GlDevice;
+class Light;
+class Renderer;
+
+class Graphics : public Service {
+ public:
+  explicit Graphics(Engine& engine);
+  ~Graphics() override;
+
+  /// Starts drawing with GL through the context current on this thread; false with the reason.
+  bool AttachGl(std::string& error);
+  /// Frees every GL object and goes on without GL; the context must still be current.
+  void DetachGl();
+  bool usesGl() const { return device_ != nullptr; }
+
+  /// Writes the picture of frame number frame (the first frame is 1) to a PNG file.
+  void RequestScreenshot(int frame, std::string path);
+  /// Writes every frames-th frame to directory/frame_NNNNNN.png; 0 stops it.
+  void CaptureEvery(std::string directory, int frames);
+  /// The picture last drawn, RGBA8 with rows from the bottom up (so pixel (x, y) is at screen
+  /// point (x, y)); false without GL.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+  /// Waits until GL has finished drawing (for timing).
+  void Finish();
+
+  /// What the last frame drew.
+  struct Stats {
+    int renderers = 0;   // renderers with a mesh to draw
+    int batches = 0;     // instanced runs of the 3D scene
+    int drawCalls = 0;   // GL draw calls of the whole frame; 0 without GL
+  };
+  const Stats& stats() const { return stats_; }
+
+  /// Draws one frame now; the render phase of every frame calls it.
+  void Render();
+
+ private:
+  friend class Renderer;
+  friend class Light;
+  struct Item;
+
+  void Add(Renderer& renderer);
+  void Remove(Renderer& renderer);
+  void Add(Light& light);
+  void Remove(Light& light);
+  void PictureSize(int& width, int& height) const;
+  void DrawGizmos();
+  void BuildScene(const Camera& camera);
+  void BuildDebugSpheres();
+  void TakePictures(int width, int height);
+
+  Engine& engine_;
+  std::unique_ptr<GlDevice> device_;
+  std::vector<Renderer*> renderers_;
+  std::vector<Light*> lights_;
+  std::map<int, std::string> screenshots_;
+  std::string captureDirectory_;
+  int captureEvery_ = 0;
+  Stats stats_;
+  // Reused every frame, so drawing does not allocate once it has warmed up.
+  std::vector<Item> items_;
+  std::vector<MeshInstance> unsorted_;
+  MeshPass scene_;
+  MeshPass debugSpheres_;
+  std::unique_ptr<Mesh> debugSphereMesh_;
+};
+
+}  // namespace chimera

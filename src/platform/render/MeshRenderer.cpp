@@ -1,0 +1,13 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshFilter.h"
+
+namespace chimera {
+
+const Mesh* MeshRenderer::MeshToDraw() {
+  const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
+  return filter ? filter->mesh() : nullptr;
+}
+
+}  // namespace chimera

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/render/Renderer.h"
+
+namespace chimera {
+
+/// Draws the mesh of the MeshFilter on its object.
+class MeshRenderer : public Renderer {
+ public:
+  const Mesh* MeshToDraw() override;
+};
+
+}  // namespace chimera

@@ -1,0 +1,49 @@
+#pragma once
+// Procedural meshes described in scene data. Every shape is built in the left-handed
+// convention: a triangle (a, b, c) faces the side that Cross(b - a, c - a) points to, its
+// outward side, and appears clockwise to a viewer there.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/render/Mesh.h"
+
+namespace chimera {
+
+class Transform;
+
+enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Cone, Plane, Tube };
+
+/// What to build. Round shapes stand along +Y and are centred on the origin; the offset and
+/// rotation then move the built mesh within its node.
+struct MeshShape {
+  ShapeKind kind = ShapeKind::Box;
+  /// Box: edge lengths; Plane: extents along X and Z (Y unused).
+  Vector3 size{1, 1, 1};
+  /// Sphere, Capsule, Cylinder, Cone (base); Tube: at its first node.
+  float radius = 0.5f;
+  /// Tube: at its last node; negative means the same as radius.
+  float endRadius = -1.0f;
+  /// Tube: one radius per node, used instead of radius and endRadius when it has one per node.
+  std::vector<float> radii;
+  /// Capsule (overall, at least twice the radius), Cylinder, Cone.
+  float height = 2.0f;
+  /// Divisions around round shapes, and along each side of a plane.
+  int segments = 16;
+  /// Divisions from pole to pole (Sphere, Capsule) and along each span between tube nodes.
+  int rings = 8;
+  /// Tube: the nodes it runs through, in order. A skinned tube runs along its bones instead.
+  std::vector<Ref<Transform>> chain;
+  /// Moves the built mesh within its node: rotated first (Euler degrees), then offset.
+  Vector3 offset;
+  Vector3 rotation;
+};
+
+/// Builds the shape into out (replacing its contents). A tube runs through chainPoints, given in
+/// the mesh's own space, and its vertices are weighted to those points as bones by their place
+/// along the chain. Returns an empty string, or what is wrong with the shape (out is then empty).
+std::string BuildShapeMesh(const MeshShape& shape, const std::vector<Vector3>& chainPoints, Mesh& out);
+
+}  // namespace chimera

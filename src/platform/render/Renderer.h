@@ -1,0 +1,51 @@
+#pragma once
+// The base of everything that draws a mesh: its list of materials and its render order. The
+// graphics service draws every enabled renderer of an active object, once per material.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+namespace chimera {
+
+class Renderer : public Component {
+ public:
+  /// The materials as listed in data; each one paints the whole mesh once, in order.
+  std::vector<Ref<Material>> sharedMaterials;
+  /// Sorts transparent drawing: a higher order is drawn later, over a lower one.
+  int renderOrder = 0;
+
+  /// The first listed material, or an empty reference.
+  Ref<Material> sharedMaterial() const { return sharedMaterials.empty() ? Ref<Material>() : sharedMaterials.front(); }
+  /// This renderer's own copies of its materials, made on first use, so that painting them
+  /// never paints another renderer that shares the asset. Empty entries stay empty.
+  std::vector<Ref<Material>> materials();
+  /// The first of materials(), or null.
+  Material* material();
+  /// Replaces the whole list.
+  void SetMaterials(std::vector<Ref<Material>> list);
+
+  /// The mesh to draw this frame, deformed if the renderer deforms it; null draws nothing.
+  virtual const Mesh* MeshToDraw() = 0;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct HeldCopy {
+    std::shared_ptr<Material> copy;
+    bool own;  // made by this renderer, not handed over by another
+  };
+  /// Holds every run-time copy in the list (a clone lists its original's copies) and lets go
+  /// of the ones no longer listed.
+  void HoldCopies();
+  bool Owns(const Material* material) const;
+
+  std::vector<HeldCopy> held_;
+};
+
+}  // namespace chimera
