@@ -1,0 +1,17 @@
+#include "platform/io/ContentFormat.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflection.h"
+
+namespace chimera::io {
+
+std::string ComponentKey(const GameObject& object, const Component& component) {
+  int index = 0;
+  for (const auto& other : object.components()) {
+    if (other.get() == &component) break;
+    if (&other->Type() == &component.Type()) ++index;
+  }
+  return index == 0 ? component.Type().name : component.Type().name + "#" + std::to_string(index);
+}
+
+}  // namespace chimera::io

@@ -1,0 +1,22 @@
+#pragma once
+// Private to the file-format library: what the reader and the writer of object files agree on.
+
+#include <string>
+
+namespace chimera {
+class Component;
+class GameObject;
+}  // namespace chimera
+
+namespace chimera::io {
+
+/// The name of an object whose file gives none.
+inline constexpr const char* kDefaultObjectName = "GameObject";
+/// Objects may nest this deep, prefab instances included; so may files that name each other.
+inline constexpr int kMaxObjectNesting = 64;
+
+/// How overrides name a component of an object: "Type", or "Type#1" for the second of that
+/// exact type, and so on.
+std::string ComponentKey(const GameObject& object, const Component& component);
+
+}  // namespace chimera::io

@@ -1,0 +1,80 @@
+#include "platform/io/ContentPath.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace chimera {
+
+namespace fs = std::filesystem;
+
+bool NormalizeContentPath(const std::string& path, std::string& normalized, std::string& error) {
+  if (path.empty()) {
+    error = "the path is empty";
+    return false;
+  }
+  if (path.front() == '/' || path.find('\\') != std::string::npos || (path.size() > 1 && path[1] == ':')) {
+    error = "\"" + path + "\" is absolute; content paths are relative to the assets folder, with '/'";
+    return false;
+  }
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (parts.empty()) {
+        error = "\"" + path + "\" leaves the assets folder";
+        return false;
+      }
+      parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(std::move(part));
+    }
+    start = end + 1;
+  }
+  if (parts.empty()) {
+    error = "\"" + path + "\" names no file";
+    return false;
+  }
+  normalized.clear();
+  for (const std::string& part : parts) {
+    if (!normalized.empty()) normalized += '/';
+    normalized += part;
+  }
+  return true;
+}
+
+bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file, std::string& error) {
+  std::error_code code;
+  fs::path root = fs::weakly_canonical(fs::path(assetsRoot), code);
+  if (code) {
+    error = "the assets folder " + assetsRoot + " cannot be read: " + code.message();
+    return false;
+  }
+  fs::path lexical = root / fs::path(normalized);
+  if (!fs::exists(lexical, code)) {
+    error = "the file " + normalized + " does not exist";
+    return false;
+  }
+  fs::path real = fs::weakly_canonical(lexical, code);
+  if (code) {
+    error = "the file " + normalized + " cannot be read: " + code.message();
+    return false;
+  }
+  // Symbolic links may point anywhere; only what really lies under the root is content.
+  if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end()) {
+    error = "\"" + normalized + "\" leaves the assets folder through a symbolic link";
+    return false;
+  }
+  if (!fs::is_regular_file(real, code)) {
+    error = "\"" + normalized + "\" is not a file";
+    return false;
+  }
+  file = real.string();
+  return true;
+}
+
+}  // namespace chimera

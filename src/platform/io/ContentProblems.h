@@ -1,0 +1,33 @@
+#pragma once
+// Private to the file-format library: where a content problem is, and how it is worded.
+
+#include <string>
+#include <vector>
+
+namespace chimera::io {
+
+/// A place in a content file: the file, the object path inside it and the field, each optional.
+struct Place {
+  std::string file;
+  std::string object;
+  std::string field;
+
+  /// The same place, at a field (or a part of the current field: ".x", "[2]").
+  Place At(const std::string& name) const;
+  /// The same file, at another object.
+  Place Object(const std::string& path) const { return {file, path, {}}; }
+};
+
+/// Collects problems worded "file: object path: field: what is wrong".
+class ProblemList {
+ public:
+  explicit ProblemList(std::vector<std::string>& out) : out_(out) {}
+  void Add(const Place& place, const std::string& what);
+  size_t count() const { return out_.size(); }
+  std::vector<std::string>& lines() { return out_; }
+
+ private:
+  std::vector<std::string>& out_;
+};
+
+}  // namespace chimera::io

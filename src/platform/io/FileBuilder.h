@@ -1,0 +1,92 @@
+#pragma once
+// Private to the file-format library: builds the objects of one scene, prefab or data-asset
+// file in two phases. The first creates every object and component (as templates that do not
+// run); the second reads the fields, when every object a reference may name exists.
+
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/io/ContentFormat.h"
+#include "platform/io/ContentProblems.h"
+#include "platform/io/ValueReader.h"
+
+namespace chimera::io {
+
+/// What building a file needs from the loader: the other files it names.
+class ContentSource {
+ public:
+  virtual ~ContentSource() = default;
+  virtual Engine& engine() = 0;
+  /// The asset or prefab root an asset path names, loaded if need be; null with the problem
+  /// reported at place.
+  virtual Object* ReferencedAsset(const std::string& path, const Place& place) = 0;
+  /// The template root of a prefab to instantiate and its path in written form; null with the
+  /// problem reported (a prefab that contains itself, too).
+  virtual GameObject* InstancedPrefab(const std::string& path, const Place& place, std::string& normalized) = 0;
+};
+
+class FileBuilder final : public ReferenceFinder {
+ public:
+  FileBuilder(ContentSource& source, std::string path, ProblemList& problems);
+  /// Destroys what was built unless it was kept.
+  ~FileBuilder() override;
+  FileBuilder(const FileBuilder&) = delete;
+  FileBuilder& operator=(const FileBuilder&) = delete;
+
+  /// First phase of a scene, {"objects": [...]}.
+  void CreateScene(const nlohmann::ordered_json& document);
+  /// First phase of a prefab, {"root": {...}}: its template root, or null.
+  GameObject* CreatePrefab(const nlohmann::ordered_json& document);
+  /// First phase of a data asset, {"type": ..., fields}: the asset named after the file, or null.
+  std::unique_ptr<Asset> CreateAsset(const nlohmann::ordered_json& document);
+  /// Second phase: reads every field, resolving references and binding event entries.
+  void ReadFields();
+  /// No problem was reported since the build began (by this file or a file it named).
+  bool sound() const { return problems_.count() == problemsAtStart_; }
+  /// The root objects created, in file order.
+  std::vector<GameObject*> Roots() const;
+  /// Hands the objects built over to the caller.
+  void Keep() { roots_.clear(); }
+
+  Object* Find(const std::string& text, const Place& place) override;
+
+ private:
+  struct PendingFields {
+    Object* target;
+    const TypeInfo* type;
+    const nlohmann::ordered_json* json;
+    Place place;
+    std::vector<std::string_view> reserved;
+  };
+
+  Place At(const GameObject& object) const { return {path_, object.Path(), {}}; }
+  bool Expect(bool condition, const Place& place, const std::string& expected, const nlohmann::ordered_json& json);
+  GameObject* BuildObject(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
+  GameObject* BuildPlain(const nlohmann::ordered_json& json, Transform* parent, int depth);
+  GameObject* BuildInstance(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
+  void BuildComponent(GameObject& object, const nlohmann::ordered_json& json, const Place& place);
+  void BuildChildren(GameObject& object, const nlohmann::ordered_json& json, int depth);
+  void ApplyOverride(GameObject& target, const nlohmann::ordered_json& json, const Place& place);
+  GameObject* OverrideTarget(GameObject& instance, const GameObject& prefab, const std::string& path, const Place& place);
+  /// Applies name, tag, layer, active, position, rotation or scale; false if key is none of them.
+  bool ApplyProperty(GameObject& object, const std::string& key, const nlohmann::ordered_json& value);
+  void ReadEnabled(Component& component, const nlohmann::ordered_json& json, const Place& place);
+  void RegisterId(GameObject& object, const nlohmann::ordered_json& json);
+  void Adopt(GameObject& object, Transform* parent);
+
+  ContentSource& source_;
+  Engine& engine_;
+  std::string path_;
+  ProblemList& problems_;
+  size_t problemsAtStart_;
+  ValueReader reader_;
+  std::vector<Ref<GameObject>> roots_;
+  std::map<std::string, GameObject*> ids_;
+  std::vector<PendingFields> pending_;
+};
+
+}  // namespace chimera::io

@@ -1,0 +1,50 @@
+#pragma once
+// Scene, prefab and data-asset files in JSON (comments allowed) under one assets folder.
+//
+//   scene       {"objects": [<object>, ...]}
+//   prefab      {"root": <object>}                 loaded as template objects that never run
+//   data asset  {"type": "<asset type>", "<field>": <value>, ...}
+//
+// A file is loaded in two phases: every object and component is created, then fields are read,
+// references resolved and event entries bound and checked. Only a file that is sound with every
+// prefab and asset it names is handed back; otherwise all it built is destroyed and every
+// problem found is reported as "file: object path: field: what is wrong". Prefabs and assets
+// first loaded for a file that fails are dropped with it, so a failed load leaves nothing.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace chimera {
+
+class JsonContentLoader final : public ContentLoader {
+ public:
+  /// Reads content under assetsRoot. It must be the engine's content loader, through which the
+  /// files a file names are loaded and cached.
+  explicit JsonContentLoader(std::string assetsRoot);
+  ~JsonContentLoader() override;
+
+  bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots, std::vector<std::string>& problems) override;
+  Object* LoadAsset(Engine& engine, const std::string& path, std::vector<std::string>& problems) override;
+
+  const std::string& assetsRoot() const { return assetsRoot_; }
+  /// The prefab file a template root was loaded from, or empty if it is none.
+  std::string PrefabPath(const GameObject& root) const;
+  /// The template root of a prefab file this loader has loaded, or null.
+  GameObject* FindPrefab(const std::string& path) const;
+
+ private:
+  struct Session;
+  class Source;
+
+  Object* LoadFile(Engine& engine, const std::string& path, std::vector<std::string>& problems);
+  bool Finish(Engine& engine, bool succeeded);
+
+  std::string assetsRoot_;
+  std::unique_ptr<Session> session_;  // while a file is being loaded
+  std::vector<std::pair<Ref<GameObject>, std::string>> prefabPaths_;
+};
+
+}  // namespace chimera

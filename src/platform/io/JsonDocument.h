@@ -1,0 +1,20 @@
+#pragma once
+// Private to the file-format library: reading one content file into a JSON document.
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "platform/io/ContentProblems.h"
+
+namespace chimera::io {
+
+/// Content files larger than this are refused before they are read.
+inline constexpr size_t kMaxContentFileBytes = 8u * 1024u * 1024u;
+/// Values may nest this deep: enough for 64 levels of objects with their fields.
+inline constexpr int kMaxValueNesting = 256;
+
+/// Reads a content file (comments allowed); false with the problem reported, syntax errors with
+/// their line and column.
+bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nlohmann::ordered_json& document, ProblemList& problems);
+
+}  // namespace chimera::io

@@ -1,0 +1,51 @@
+#pragma once
+// Private to the file-format library: reading JSON values into reflected fields.
+
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/io/ContentProblems.h"
+
+namespace chimera::io {
+
+/// Finds what a reference text names while a file's values are read.
+class ReferenceFinder {
+ public:
+  virtual ~ReferenceFinder() = default;
+  /// The object ("#id", "#id/Child") or asset (a path) the text names, not yet converted for
+  /// the field; null with the problem reported.
+  virtual Object* Find(const std::string& text, const Place& place) = 0;
+};
+
+/// What a found object gives a field that refers to type: the object or its node, its first
+/// component of the type, or the asset itself; null with what is wrong in error.
+Object* ConvertReference(Object& found, const TypeInfo& type, std::string& error);
+
+/// Reads values by their reflected kind, reporting every problem it meets.
+class ValueReader {
+ public:
+  ValueReader(ReferenceFinder& references, ProblemList& problems) : references_(references), problems_(problems) {}
+
+  /// Reads json into the value; false with problems.
+  bool Read(const ValueType& type, void* value, const nlohmann::ordered_json& json, const Place& place);
+  /// Reads every key of an object into the field of that name (an alias too), except the
+  /// reserved keys; instance is an Object* for object types and the record itself for records.
+  bool ReadFields(const TypeInfo& type, void* instance, const nlohmann::ordered_json& object, const Place& place,
+                  const std::vector<std::string_view>& reserved = {});
+
+ private:
+  bool Fail(const Place& place, const std::string& what);
+  bool Expected(const Place& place, const std::string& expected, const nlohmann::ordered_json& json);
+  bool ReadNumbers(const nlohmann::ordered_json& json, float* out, size_t least, size_t most);
+  bool ReadReference(const TypeInfo& referenced, RefBase& ref, const nlohmann::ordered_json& json, const Place& place);
+  bool ReadEventList(bool hasArgument, EventList& list, const nlohmann::ordered_json& json, const Place& place);
+  bool ReadEventEntry(bool hasArgument, EventEntry& entry, const nlohmann::ordered_json& json, const Place& place);
+
+  ReferenceFinder& references_;
+  ProblemList& problems_;
+};
+
+}  // namespace chimera::io
