@@ -34,7 +34,8 @@ struct MeshShape {
   int segments = 16;
   /// Divisions from pole to pole (Sphere, Capsule) and along each span between tube nodes.
   int rings = 8;
-  /// Tube: the nodes it runs through, in order. A skinned tube runs along its bones instead.
+  /// Tube: the nodes it runs through, in order; a skinned tube runs along its bones instead.
+  /// Where the chain bends sharply, a thick tube folds on the inside of the bend.
   std::vector<Ref<Transform>> chain;
   /// Moves the built mesh within its node: rotated first (Euler degrees), then offset.
   Vector3 offset;
