@@ -14,4 +14,8 @@ std::string ComponentKey(const GameObject& object, const Component& component) {
   return index == 0 ? component.Type().name : component.Type().name + "#" + std::to_string(index);
 }
 
+const TypeInfo& ParameterTypeOf(const MethodInfo& method) {
+  return method.parameterType ? *method.parameterType() : TypeOf<Object>();
+}
+
 }  // namespace chimera::io

@@ -6,6 +6,8 @@
 namespace chimera {
 class Component;
 class GameObject;
+struct MethodInfo;
+struct TypeInfo;
 }  // namespace chimera
 
 namespace chimera::io {
@@ -18,5 +20,8 @@ inline constexpr int kMaxObjectNesting = 64;
 /// How overrides name a component of an object: "Type", or "Type#1" for the second of that
 /// exact type, and so on.
 std::string ComponentKey(const GameObject& object, const Component& component);
+
+/// The class an operation's object argument is read as: its parameter's class, or any object.
+const TypeInfo& ParameterTypeOf(const MethodInfo& method);
 
 }  // namespace chimera::io

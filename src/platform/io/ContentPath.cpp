@@ -14,7 +14,7 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
     error = "the path is empty";
     return false;
   }
-  if (path.front() == '/' || path.find('\\') != std::string::npos || (path.size() > 1 && path[1] == ':')) {
+  if (path.front() == '/' || path.find('\\') != std::string::npos) {
     error = "\"" + path + "\" is absolute; content paths are relative to the assets folder, with '/'";
     return false;
   }

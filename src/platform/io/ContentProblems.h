@@ -15,7 +15,7 @@ struct Place {
   /// The same place, at a field (or a part of the current field: ".x", "[2]").
   Place At(const std::string& name) const;
   /// The same file, at another object.
-  Place Object(const std::string& path) const { return {file, path, {}}; }
+  Place AtObject(const std::string& path) const { return {file, path, {}}; }
 };
 
 /// Collects problems worded "file: object path: field: what is wrong".
@@ -23,7 +23,9 @@ class ProblemList {
  public:
   explicit ProblemList(std::vector<std::string>& out) : out_(out) {}
   void Add(const Place& place, const std::string& what);
+  /// How many problems there are so far, to tell whether a step added any.
   size_t count() const { return out_.size(); }
+  /// The lines themselves, for loads that report into the same list.
   std::vector<std::string>& lines() { return out_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/io/FileBuilder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -12,12 +13,6 @@ namespace {
 const std::vector<std::string_view> kComponentKeys{"type", "enabled"};
 const std::vector<std::string_view> kOverrideKeys{"enabled"};
 const std::vector<std::string_view> kAssetKeys{"type"};
-
-std::string Shown(const Json& json) {
-  if (json.is_array()) return "a list";
-  if (json.is_object()) return "an object";
-  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
 
 // What to call an object in messages before it exists.
 std::string LabelOf(const Json& json) {
@@ -39,10 +34,10 @@ int Height(const GameObject& object) {
 
 FileBuilder::FileBuilder(ContentSource& source, std::string path, ProblemList& problems)
     : source_(source), engine_(source.engine()), path_(std::move(path)), problems_(problems), problemsAtStart_(problems.count()),
-      reader_(*this, problems) {}
+      reader_(*this, problems, source.eulers()) {}
 
 bool FileBuilder::Expect(bool condition, const Place& place, const std::string& expected, const Json& json) {
-  if (!condition) problems_.Add(place, "expected " + expected + ", got " + Shown(json));
+  if (!condition) problems_.Add(place, ExpectedMessage(expected, json));
   return condition;
 }
 
@@ -72,7 +67,7 @@ void FileBuilder::CreateScene(const Json& document) {
     return;
   }
   if (!Expect(objects->is_array(), file.At("objects"), "a list of objects", *objects)) return;
-  for (const Json& object : *objects) BuildObject(object, nullptr, 1, file.Object(LabelOf(object)));
+  for (const Json& object : *objects) BuildObject(object, nullptr, 1, file.AtObject(LabelOf(object)));
 }
 
 GameObject* FileBuilder::CreatePrefab(const Json& document) {
@@ -86,7 +81,7 @@ GameObject* FileBuilder::CreatePrefab(const Json& document) {
     problems_.Add(file, "a prefab needs \"root\"");
     return nullptr;
   }
-  return BuildObject(*root, nullptr, 1, file.Object(LabelOf(*root)));
+  return BuildObject(*root, nullptr, 1, file.AtObject(LabelOf(*root)));
 }
 
 std::unique_ptr<Asset> FileBuilder::CreateAsset(const Json& document) {
@@ -286,6 +281,8 @@ bool FileBuilder::ApplyProperty(GameObject& object, const std::string& key, cons
     Vector3 scale;
     if (value.is_number()) {
       if (reader_.Read(ValueTypeOf<float>(), &uniform, value, place)) object.transform().SetLocalScale({uniform, uniform, uniform});
+    } else if (!value.is_array()) {
+      problems_.Add(place, ExpectedMessage("a number or [x, y, z]", value));
     } else if (reader_.Read(ValueTypeOf<Vector3>(), &scale, value, place)) {
       object.transform().SetLocalScale(scale);
     }

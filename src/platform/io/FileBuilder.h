@@ -21,6 +21,8 @@ class ContentSource {
  public:
   virtual ~ContentSource() = default;
   virtual Engine& engine() = 0;
+  /// Where the rotations read are noted.
+  virtual EulerMemory& eulers() = 0;
   /// The asset or prefab root an asset path names, loaded if need be; null with the problem
   /// reported at place.
   virtual Object* ReferencedAsset(const std::string& path, const Place& place) = 0;

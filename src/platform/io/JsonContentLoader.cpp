@@ -7,6 +7,7 @@
 
 #include "platform/core/CoreTypes.h"
 #include "platform/io/ContentPath.h"
+#include "platform/io/EulerMemory.h"
 #include "platform/io/FileBuilder.h"
 #include "platform/io/JsonDocument.h"
 
@@ -29,6 +30,7 @@ class JsonContentLoader::Source final : public io::ContentSource {
   Source(JsonContentLoader& loader, Engine& engine, io::ProblemList& problems) : loader_(loader), engine_(engine), problems_(problems) {}
 
   Engine& engine() override { return engine_; }
+  io::EulerMemory& eulers() override { return *loader_.eulers_; }
 
   Object* ReferencedAsset(const std::string& text, const io::Place& place) override {
     std::string path;
@@ -76,7 +78,10 @@ class JsonContentLoader::Source final : public io::ContentSource {
   io::ProblemList& problems_;
 };
 
-JsonContentLoader::JsonContentLoader(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) { RegisterCoreTypes(); }
+JsonContentLoader::JsonContentLoader(std::string assetsRoot)
+    : assetsRoot_(std::move(assetsRoot)), eulers_(std::make_unique<io::EulerMemory>()) {
+  RegisterCoreTypes();
+}
 
 JsonContentLoader::~JsonContentLoader() = default;
 

@@ -19,6 +19,10 @@
 
 namespace chimera {
 
+namespace io {
+class EulerMemory;
+}  // namespace io
+
 class JsonContentLoader final : public ContentLoader {
  public:
   /// Reads content under assetsRoot. It must be the engine's content loader, through which the
@@ -36,6 +40,7 @@ class JsonContentLoader final : public ContentLoader {
   GameObject* FindPrefab(const std::string& path) const;
 
  private:
+  friend class SceneWriter;  // writes rotations as the angles they were read from
   struct Session;
   class Source;
 
@@ -45,6 +50,7 @@ class JsonContentLoader final : public ContentLoader {
   std::string assetsRoot_;
   std::unique_ptr<Session> session_;  // while a file is being loaded
   std::vector<std::pair<Ref<GameObject>, std::string>> prefabPaths_;
+  std::unique_ptr<io::EulerMemory> eulers_;
 };
 
 }  // namespace chimera

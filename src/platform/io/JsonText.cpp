@@ -70,6 +70,8 @@ void Emit(const Json& value, int indent, std::string& out) {
 }  // namespace
 
 std::string FloatText(float value) {
+  // "-0" would read back as the integer 0; a zero's sign means nothing in content anyway.
+  if (value == 0.0f) return "0";
   char text[32];
   auto result = std::to_chars(text, text + sizeof text - 1, value);
   *result.ptr = '\0';

@@ -9,6 +9,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/io/ContentFormat.h"
+#include "platform/io/EulerMemory.h"
 #include "platform/io/JsonContentLoader.h"
 #include "platform/io/JsonText.h"
 #include "platform/io/ValueReader.h"
@@ -33,8 +34,8 @@ std::string IdFromName(const std::string& name) {
 // referred to but have no id yet, the second writes with the ids they are given.
 class FileWriter {
  public:
-  FileWriter(const JsonContentLoader& loader, std::string file, std::vector<std::string>& problems)
-      : loader_(loader), file_(std::move(file)), realProblems_(problems), scratchProblems_(scratch_), problems_(&realProblems_) {}
+  FileWriter(const JsonContentLoader& loader, const io::EulerMemory* eulers, std::string file, std::vector<std::string>& problems)
+      : loader_(loader), eulers_(eulers), file_(std::move(file)), realProblems_(problems), scratchProblems_(scratch_), problems_(&realProblems_) {}
 
   Json Document(const std::vector<const GameObject*>& roots, bool prefab) {
     for (const GameObject* root : roots) Survey(*root);
@@ -56,6 +57,7 @@ class FileWriter {
   };
 
   Place At(const GameObject& object) const { return {file_, object.Path(), {}}; }
+  const io::EulerMemory* eulers() const { return eulers_; }
 
   // ---- the shape of the file ----------------------------------------------------------------
 
@@ -171,12 +173,12 @@ class FileWriter {
           if (!target) return nullptr;
           return "@" + std::to_string(target->HandleIndex()) + ":" + std::to_string(target->HandleGeneration());
         },
-        scratchProblems_);
+        scratchProblems_, eulers());
   }
 
   io::ValueWriter Real() {
     return io::ValueWriter([this](const Object* target, const TypeInfo& referenced, const Place& place) { return Name(target, referenced, place); },
-                           *problems_);
+                           *problems_, eulers());
   }
 
   // ---- objects ------------------------------------------------------------------------------
@@ -199,7 +201,7 @@ class FileWriter {
   }
 
   Json Properties(const GameObject& object, io::ProblemList& problems) {
-    io::ValueWriter writer(nullptr, problems);
+    io::ValueWriter writer(nullptr, problems, eulers());
     Place place = At(object);
     const Transform& node = object.transform();
     Json properties = Json::object();
@@ -337,6 +339,7 @@ class FileWriter {
   }
 
   const JsonContentLoader& loader_;
+  const io::EulerMemory* eulers_;
   std::string file_;
   io::ProblemList realProblems_;
   std::vector<std::string> scratch_;
@@ -364,7 +367,7 @@ bool SceneWriter::WritePrefab(const std::string& file, const GameObject& root, s
 bool SceneWriter::Write(const std::string& file, const std::vector<const GameObject*>& roots, bool prefab, std::string& text,
                         std::vector<std::string>& problems) const {
   size_t before = problems.size();
-  FileWriter writer(loader_, file, problems);
+  FileWriter writer(loader_, loader_.eulers_.get(), file, problems);
   Json document = writer.Document(roots, prefab);
   if (problems.size() != before) return false;
   text = io::CanonicalText(document);

@@ -10,24 +10,16 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LayerMask.h"
+#include "platform/io/ContentFormat.h"
 
 namespace chimera::io {
 
 using Json = nlohmann::ordered_json;
 
-namespace {
-
-std::string Shown(const Json& json) {
-  if (json.is_array()) return "a list";
-  if (json.is_object()) return "an object";
-  return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+std::string ExpectedMessage(const std::string& expected, const Json& json) {
+  std::string shown = json.is_array() ? "a list" : json.is_object() ? "an object" : json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return "expected " + expected + ", got " + shown;
 }
-
-const TypeInfo& ParameterType(const MethodInfo& method) {
-  return method.parameterType ? *method.parameterType() : TypeOf<Object>();
-}
-
-}  // namespace
 
 Object* ConvertReference(Object& found, const TypeInfo& type, std::string& error) {
   if (&type == &TypeOf<Object>()) return &found;
@@ -56,7 +48,7 @@ bool ValueReader::Fail(const Place& place, const std::string& what) {
 }
 
 bool ValueReader::Expected(const Place& place, const std::string& expected, const Json& json) {
-  return Fail(place, "expected " + expected + ", got " + Shown(json));
+  return Fail(place, ExpectedMessage(expected, json));
 }
 
 bool ValueReader::ReadNumbers(const Json& json, float* out, size_t least, size_t most) {
@@ -121,7 +113,9 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
     case ValueKind::Quaternion: {
       float v[3];
       if (!ReadNumbers(json, v, 3, 3)) return Expected(place, "Euler angles in degrees [x, y, z]", json);
-      *static_cast<Quaternion*>(value) = Quaternion::Euler(v[0], v[1], v[2]);
+      Quaternion rotation = Quaternion::Euler(v[0], v[1], v[2]);
+      eulers_.Remember(rotation, {v[0], v[1], v[2]});
+      *static_cast<Quaternion*>(value) = rotation;
       return true;
     }
     case ValueKind::Enum: {
@@ -266,7 +260,7 @@ bool ValueReader::ReadEventEntry(bool hasArgument, EventEntry& entry, const Json
       return Read(ValueTypeOf<std::string>(), &entry.argument.stringValue, *arg, argPlace) && ok;
     case Argument::Kind::Object:
       entry.argument = EventArgument::Of(nullptr);
-      return ReadReference(ParameterType(*method), entry.argument.objectValue, *arg, argPlace) && ok;
+      return ReadReference(ParameterTypeOf(*method), entry.argument.objectValue, *arg, argPlace) && ok;
   }
   return ok;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/io/ContentProblems.h"
+#include "platform/io/EulerMemory.h"
 
 namespace chimera::io {
 
@@ -20,6 +21,9 @@ class ReferenceFinder {
   virtual Object* Find(const std::string& text, const Place& place) = 0;
 };
 
+/// "expected <what>, got <the value>", the wording of every value of the wrong kind.
+std::string ExpectedMessage(const std::string& expected, const nlohmann::ordered_json& json);
+
 /// What a found object gives a field that refers to type: the object or its node, its first
 /// component of the type, or the asset itself; null with what is wrong in error.
 Object* ConvertReference(Object& found, const TypeInfo& type, std::string& error);
@@ -27,7 +31,9 @@ Object* ConvertReference(Object& found, const TypeInfo& type, std::string& error
 /// Reads values by their reflected kind, reporting every problem it meets.
 class ValueReader {
  public:
-  ValueReader(ReferenceFinder& references, ProblemList& problems) : references_(references), problems_(problems) {}
+  /// Rotations read are noted in eulers, so that they can be written back as they were.
+  ValueReader(ReferenceFinder& references, ProblemList& problems, EulerMemory& eulers)
+      : references_(references), problems_(problems), eulers_(eulers) {}
 
   /// Reads json into the value; false with problems.
   bool Read(const ValueType& type, void* value, const nlohmann::ordered_json& json, const Place& place);
@@ -46,6 +52,7 @@ class ValueReader {
 
   ReferenceFinder& references_;
   ProblemList& problems_;
+  EulerMemory& eulers_;
 };
 
 }  // namespace chimera::io

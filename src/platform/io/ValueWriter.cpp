@@ -9,6 +9,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/core/LayerMask.h"
+#include "platform/io/ContentFormat.h"
 
 namespace chimera::io {
 
@@ -17,7 +18,7 @@ using Json = nlohmann::ordered_json;
 namespace {
 
 // The float the reader gets from the number written with this many significant digits. A
-// negative zero becomes zero: an angle of -0 is the same turn and reads worse.
+// negative zero becomes zero: an angle of -0 is the same turn.
 float Rounded(float value, int digits) {
   char text[32];
   auto result = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::general, digits);
@@ -73,14 +74,14 @@ Json WriteColor(const Color& color) {
 
 }  // namespace
 
-Vector3 EulerForWriting(const Quaternion& rotation) {
-  Vector3 euler = rotation.EulerAngles();
-  Vector3 out;
-  if (SearchEuler(rotation, euler, out)) return out;
-  // Not every rotation comes back exactly from Euler angles; write the one the angles give,
-  // which reads back exactly, so that the next write matches this one.
-  if (SearchEuler(Quaternion::Euler(euler), euler, out)) return out;
-  return euler + Vector3::Zero();
+Vector3 EulerForWriting(const Quaternion& rotation, const EulerMemory* eulers) {
+  Vector3 euler;
+  if (eulers && eulers->Recall(rotation, euler)) return euler;
+  // A rotation made in code: the fewest digits if some give it back exactly, otherwise every
+  // digit. Once read back, the memory keeps the text as it was written.
+  euler = rotation.EulerAngles() + Vector3::Zero();
+  Vector3 shortest;
+  return SearchEuler(rotation, euler, shortest) ? shortest : euler;
 }
 
 Json ValueWriter::Write(const ValueType& type, const void* value, const Place& place) const {
@@ -115,7 +116,7 @@ Json ValueWriter::Write(const ValueType& type, const void* value, const Place& p
     case ValueKind::Quaternion: {
       auto& q = *static_cast<const Quaternion*>(value);
       check({q.x, q.y, q.z, q.w});
-      Vector3 euler = EulerForWriting(q);
+      Vector3 euler = EulerForWriting(q, eulers_);
       return Numbers({euler.x, euler.y, euler.z});
     }
     case ValueKind::Enum: {
@@ -189,8 +190,7 @@ Json ValueWriter::WriteEventList(const EventList& list, bool hasArgument, const 
       case EventArgument::Mode::Float: json["arg"] = static_cast<double>(argument.floatValue); break;
       case EventArgument::Mode::String: json["arg"] = argument.stringValue; break;
       case EventArgument::Mode::Object: {
-        const TypeInfo& parameter = method && method->parameterType ? *method->parameterType() : TypeOf<Object>();
-        json["arg"] = namer_(argument.objectValue.Get(), parameter, at.At("arg"));
+        json["arg"] = namer_(argument.objectValue.Get(), method ? io::ParameterTypeOf(*method) : TypeOf<Object>(), at.At("arg"));
         break;
       }
     }

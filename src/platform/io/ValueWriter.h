@@ -6,6 +6,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/io/ContentProblems.h"
+#include "platform/io/EulerMemory.h"
 
 namespace chimera::io {
 
@@ -16,7 +17,9 @@ using ReferenceNamer = std::function<nlohmann::ordered_json(const Object* target
 /// Writes values by their reflected kind in the form the reader takes back.
 class ValueWriter {
  public:
-  ValueWriter(ReferenceNamer namer, ProblemList& problems) : namer_(std::move(namer)), problems_(problems) {}
+  /// Rotations are written as the angles eulers recalls for them, if any (eulers may be null).
+  ValueWriter(ReferenceNamer namer, ProblemList& problems, const EulerMemory* eulers)
+      : namer_(std::move(namer)), problems_(problems), eulers_(eulers) {}
 
   nlohmann::ordered_json Write(const ValueType& type, const void* value, const Place& place) const;
   /// Every field of the type, in declaration order (base fields first).
@@ -27,10 +30,11 @@ class ValueWriter {
 
   ReferenceNamer namer_;
   ProblemList& problems_;
+  const EulerMemory* eulers_;
 };
 
-/// The Euler angles, with as few digits as reproduce the rotation exactly when read back, so
-/// that a written rotation is written the same way again.
-Vector3 EulerForWriting(const Quaternion& rotation);
+/// The Euler angles to write for a rotation: those it was read from, else the fewest digits
+/// that give it back exactly, else its angles in full.
+Vector3 EulerForWriting(const Quaternion& rotation, const EulerMemory* eulers);
 
 }  // namespace chimera::io

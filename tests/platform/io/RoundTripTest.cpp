@@ -181,7 +181,7 @@ TEST_F(RoundTripTest, ACanonicalFileIsWrittenIdentically) {
           "type": "Widget",
           "speed": 0.1,
           "tint": "#ff8000",
-          "turn": [0, 90, 0],
+          "turn": [90, 30, 60],
           "mood": "Angry",
           "mask": [0, 31],
           "target": "#torso/LeftArm/Hand",
