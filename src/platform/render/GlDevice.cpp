@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
@@ -17,6 +19,10 @@ namespace {
 constexpr uint64_t kUnusedFrames = 120;
 
 constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
+// Meshes this small, drawn more than once, are put together on the CPU rather than instanced.
+constexpr size_t kBatchVertices = 300;
+
+uint8_t Unorm(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 constexpr int kOverlayFloats = 8;  // x, y, u, v, r, g, b, a
 constexpr int kLineFloats = 7;     // x, y, z, r, g, b, a
 
@@ -98,6 +104,26 @@ struct GlDevice::GpuTexture {
   ~GpuTexture() { glDeleteTextures(1, &texture); }
 };
 
+struct GlDevice::BatchVertex {
+  float position[3];
+  float normal[3];
+  uint8_t color[4];
+};
+
+/// The world-space vertices of one batched run, kept while the run stays the same.
+struct GlDevice::Batch {
+  GLuint array = 0, vertices = 0, indices = 0;
+  uint64_t meshIdentity = 0;
+  uint32_t meshVersion = 0;
+  GLsizei indexCount = 0;
+  std::vector<MeshInstance> instances;
+  ~Batch() {
+    glDeleteVertexArrays(1, &array);
+    glDeleteBuffers(1, &vertices);
+    glDeleteBuffers(1, &indices);
+  }
+};
+
 std::unique_ptr<GlDevice> GlDevice::Create(Log& log, std::string& error) {
   std::unique_ptr<GlDevice> device(new GlDevice(log));
   if (!device->Init(error)) return nullptr;
@@ -109,7 +135,9 @@ GlDevice::GlDevice(Log& log) : log_(log) {}
 GlDevice::~GlDevice() {
   meshes_.clear();
   textures_.clear();
-  glDeleteProgram(meshProgram_);
+  batches_.clear();
+  glDeleteProgram(instancedProgram_.program);
+  glDeleteProgram(batchedProgram_.program);
   glDeleteProgram(lineProgram_);
   glDeleteProgram(overlayProgram_);
   GLuint buffers[] = {instanceBuffer_, lineBuffer_, overlayBuffer_};
@@ -124,15 +152,10 @@ bool GlDevice::Init(std::string& error) {
     error = "the GL context is version " + std::to_string(epoxy_gl_version()) + "; 3.3 (or GLES 3.0) is needed";
     return false;
   }
-  meshProgram_ = Link(shaders::kMeshVertex, shaders::kMeshFragment, error);
-  if (meshProgram_) lineProgram_ = Link(shaders::kLineVertex, shaders::kLineFragment, error);
+  if (!LoadMeshProgram(shaders::kMeshVertex, instancedProgram_, error) || !LoadMeshProgram(shaders::kBatchVertex, batchedProgram_, error)) return false;
+  lineProgram_ = Link(shaders::kLineVertex, shaders::kLineFragment, error);
   if (lineProgram_) overlayProgram_ = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error);
   if (!overlayProgram_) return false;
-  uMeshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
-  uLit_ = glGetUniformLocation(meshProgram_, "uLit");
-  uTowardLight_ = glGetUniformLocation(meshProgram_, "uTowardLight");
-  uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
-  uAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
   uLineViewProjection_ = glGetUniformLocation(lineProgram_, "uViewProjection");
   uScreenSize_ = glGetUniformLocation(overlayProgram_, "uScreenSize");
   uTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
@@ -165,8 +188,22 @@ bool GlDevice::Init(std::string& error) {
   return true;
 }
 
+bool GlDevice::LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::string& error) {
+  out.program = Link(vertexShader, shaders::kMeshFragment, error);
+  if (!out.program) return false;
+  out.viewProjection = glGetUniformLocation(out.program, "uViewProjection");
+  out.lit = glGetUniformLocation(out.program, "uLit");
+  out.towardLight = glGetUniformLocation(out.program, "uTowardLight");
+  out.lightColor = glGetUniformLocation(out.program, "uLightColor");
+  out.ambient = glGetUniformLocation(out.program, "uAmbient");
+  return true;
+}
+
 void GlDevice::BeginFrame(int width, int height, const Color& background) {
   ++frame_;
+  // Batches no run used last frame are let go.
+  batches_.resize(std::min(batches_.size(), batchesDrawn_));
+  batchesDrawn_ = 0;
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(background.r, background.g, background.b, 1.0f);
@@ -217,19 +254,16 @@ GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {
   return gpu;
 }
 
+void GlDevice::UseMeshProgram(const MeshProgram& program, const MeshPass& pass) {
+  glUseProgram(program.program);
+  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, pass.viewProjection.m);
+  glUniform3f(program.towardLight, pass.towardLight.x, pass.towardLight.y, pass.towardLight.z);
+  glUniform3f(program.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
+  glUniform3f(program.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b);
+}
+
 void GlDevice::DrawMeshes(const MeshPass& pass) {
   if (pass.runs.empty()) return;
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(uMeshViewProjection_, 1, GL_FALSE, pass.viewProjection.m);
-  glUniform3f(uTowardLight_, pass.towardLight.x, pass.towardLight.y, pass.towardLight.z);
-  glUniform3f(uLightColor_, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b);
-  glUniform3f(uAmbient_, pass.ambient.r, pass.ambient.g, pass.ambient.b);
-
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(pass.instances.size() * sizeof(MeshInstance));
-  glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // a fresh buffer: no wait on the last frame's
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, pass.instances.data());
-
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   if (pass.onTop) {
@@ -239,12 +273,25 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
     // Further materials of a renderer paint over its first at the same depth.
     glDepthFunc(GL_LEQUAL);
   }
+  bool instancesUploaded = false;
   for (const DrawRun& run : pass.runs) {
-    GpuMesh& gpu = Upload(*run.mesh);
-    if (gpu.indexCount == 0) continue;
+    const bool batched = run.count > 1 && run.mesh->vertices.size() <= kBatchVertices;
+    if (!batched && !instancesUploaded) {
+      // One buffer for every instanced run of the pass, grown when it must be.
+      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+      const size_t bytes = pass.instances.size() * sizeof(MeshInstance);
+      if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_DYNAMIC_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
+      instancesUploaded = true;
+    }
+    const MeshProgram& program = batched ? batchedProgram_ : instancedProgram_;
+    UseMeshProgram(program, pass);
     // Left-handed: what faces the viewer winds clockwise on screen, unless the model mirrors it.
     glFrontFace(run.mirrored ? GL_CCW : GL_CW);
-    glUniform1i(uLit_, run.lit && pass.hasLight ? 1 : 0);
+    glUniform1i(program.lit, run.lit && pass.hasLight ? 1 : 0);
     if (run.transparent) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -253,22 +300,98 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    glBindVertexArray(gpu.array);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t base = static_cast<size_t>(run.first) * sizeof(MeshInstance);
-    for (GLuint column = 0; column < 4; ++column) {
-      glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
-    }
-    for (GLuint column = 0; column < 3; ++column) {
-      glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, normal) + column * 3 * sizeof(float)));
-    }
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, color)));
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
-    ++drawCalls_;
+    if (batched) DrawBatched(pass, run);
+    else DrawInstanced(pass, run);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+void GlDevice::DrawInstanced(const MeshPass& pass, const DrawRun& run) {
+  GpuMesh& gpu = Upload(*run.mesh);
+  if (gpu.indexCount == 0) return;
+  glBindVertexArray(gpu.array);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const size_t base = static_cast<size_t>(run.first) * sizeof(MeshInstance);
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, normal) + column * 3 * sizeof(float)));
+  }
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, color)));
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
+  ++drawCalls_;
+}
+
+void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
+  const Mesh& mesh = *run.mesh;
+  if (batchesDrawn_ == batches_.size()) {
+    auto batch = std::make_unique<Batch>();
+    glGenVertexArrays(1, &batch->array);
+    glGenBuffers(1, &batch->vertices);
+    glGenBuffers(1, &batch->indices);
+    glBindVertexArray(batch->array);
+    glBindBuffer(GL_ARRAY_BUFFER, batch->vertices);
+    FloatAttribute(0, 3, sizeof(BatchVertex), offsetof(BatchVertex, position));
+    FloatAttribute(1, 3, sizeof(BatchVertex), offsetof(BatchVertex, normal));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), Offset(offsetof(BatchVertex, color)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->indices);
+    batches_.push_back(std::move(batch));
+  }
+  Batch& batch = *batches_[batchesDrawn_++];
+  glBindVertexArray(batch.array);
+  const MeshInstance* instances = pass.instances.data() + run.first;
+  const bool sameMesh = batch.meshIdentity == mesh.identity.value() && batch.meshVersion == mesh.version;
+  const bool sameCount = batch.instances.size() == run.count;
+  // A run whose mesh and instances are as they were is drawn from what is already there.
+  if (!sameMesh || !sameCount || std::memcmp(batch.instances.data(), instances, run.count * sizeof(MeshInstance)) != 0) {
+    const size_t count = mesh.vertices.size();
+    const bool hasNormals = mesh.normals.size() == count;
+    std::vector<BatchVertex>& out = batchScratch_;
+    out.resize(count * run.count);
+    BatchVertex* v = out.data();
+    for (uint32_t i = 0; i < run.count; ++i) {
+      const float* m = instances[i].model;
+      const float* n = instances[i].normal;
+      const uint8_t color[4] = {Unorm(instances[i].color[0]), Unorm(instances[i].color[1]), Unorm(instances[i].color[2]), Unorm(instances[i].color[3])};
+      for (size_t k = 0; k < count; ++k, ++v) {
+        const Vector3& p = mesh.vertices[k];
+        const Vector3 q = hasNormals ? mesh.normals[k] : Vector3::Up();
+        v->position[0] = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+        v->position[1] = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+        v->position[2] = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+        v->normal[0] = n[0] * q.x + n[3] * q.y + n[6] * q.z;
+        v->normal[1] = n[1] * q.x + n[4] * q.y + n[7] * q.z;
+        v->normal[2] = n[2] * q.x + n[5] * q.y + n[8] * q.z;
+        std::memcpy(v->color, color, 4);
+      }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(BatchVertex)), out.data(), GL_DYNAMIC_DRAW);
+    if (!sameMesh || !sameCount) {
+      // Each copy's indices point at its own vertices; ones outside the mesh draw nothing.
+      bool indicesValid = mesh.triangles.size() % 3 == 0;
+      for (uint32_t index : mesh.triangles) indicesValid = indicesValid && index < count;
+      std::vector<uint32_t> indices;
+      if (indicesValid) {
+        indices.reserve(mesh.triangles.size() * run.count);
+        for (uint32_t i = 0; i < run.count; ++i) {
+          for (uint32_t index : mesh.triangles) indices.push_back(index + i * static_cast<uint32_t>(count));
+        }
+      }
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_DYNAMIC_DRAW);
+      batch.indexCount = static_cast<GLsizei>(indices.size());
+    }
+    batch.meshIdentity = mesh.identity.value();
+    batch.meshVersion = mesh.version;
+    batch.instances.assign(instances, instances + run.count);
+  }
+  if (batch.indexCount == 0) return;
+  glDrawElements(GL_TRIANGLES, batch.indexCount, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
 }
 
 unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {

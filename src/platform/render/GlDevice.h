@@ -41,23 +41,38 @@ class GlDevice {
  private:
   struct GpuMesh;
   struct GpuTexture;
+  struct Batch;
+  struct BatchVertex;
+  /// A program that shades meshes, with its uniforms.
+  struct MeshProgram {
+    unsigned program = 0;
+    int viewProjection = -1, lit = -1, towardLight = -1, lightColor = -1, ambient = -1;
+  };
   explicit GlDevice(Log& log);
   bool Init(std::string& error);
+  bool LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::string& error);
+  void UseMeshProgram(const MeshProgram& program, const MeshPass& pass);
   GpuMesh& Upload(const Mesh& mesh);
+  void DrawInstanced(const MeshPass& pass, const DrawRun& run);
+  void DrawBatched(const MeshPass& pass, const DrawRun& run);
   unsigned TextureFor(const OverlayDrawList& overlay, int id);
   void ForgetUnused();
 
   Log& log_;
-  unsigned meshProgram_ = 0, lineProgram_ = 0, overlayProgram_ = 0;
+  MeshProgram instancedProgram_, batchedProgram_;
+  unsigned lineProgram_ = 0, overlayProgram_ = 0;
   unsigned instanceBuffer_ = 0;
+  size_t instanceCapacity_ = 0;
   unsigned lineArray_ = 0, lineBuffer_ = 0;
   unsigned overlayArray_ = 0, overlayBuffer_ = 0;
   unsigned whiteTexture_ = 0;
-  int uMeshViewProjection_ = -1, uLit_ = -1, uTowardLight_ = -1, uLightColor_ = -1, uAmbient_ = -1;
   int uLineViewProjection_ = -1, uScreenSize_ = -1, uTexture_ = -1;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<int, std::unique_ptr<GpuTexture>> textures_;
+  std::vector<std::unique_ptr<Batch>> batches_;  // by the order batched runs are drawn in a frame
+  size_t batchesDrawn_ = 0;
   std::vector<float> scratch_;
+  std::vector<BatchVertex> batchScratch_;
   uint64_t frame_ = 0;
   int drawCalls_ = 0;
 };

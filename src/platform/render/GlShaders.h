@@ -26,6 +26,22 @@ void main() {
 }
 )";
 
+// Small meshes drawn many times are put together on the CPU already in world space (GL
+// implementations without a GPU instance slowly), so this one only projects.
+inline constexpr const char* kBatchVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+  vNormal = aNormal;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
 inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;

@@ -1,6 +1,7 @@
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <tuple>
@@ -200,13 +201,30 @@ void Graphics::BuildScene(const Camera& camera) {
     break;
   }
 
+  const Frustum frustum(scene_.viewProjection);
+  // How many pixels one world unit covers at a distance of one along the camera's forward.
+  const float pixelsPerUnitAtOne = static_cast<float>(camera.pixelHeight()) / (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
   items_.clear();
   unsorted_.clear();
   for (Renderer* renderer : renderers_) {
-    const Mesh* mesh = renderer->MeshToDraw();
+    const Mesh* mesh = renderer->MeshToDraw();  // deforms skinned meshes, and gives the bounds
     if (!mesh || mesh->triangles.empty() || !renderer->isActiveAndEnabled()) continue;
     ++stats_.renderers;
     const Matrix4x4& model = renderer->transform().localToWorldMatrix();
+    const MeshBounds& bounds = BoundsFor(*mesh);
+    const Vector3 scale{Vector3(model.m[0], model.m[1], model.m[2]).Magnitude(), Vector3(model.m[4], model.m[5], model.m[6]).Magnitude(),
+                        Vector3(model.m[8], model.m[9], model.m[10]).Magnitude()};
+    const Vector3 centre = model.MultiplyPoint3x4(bounds.center);
+    const float radius = bounds.radius * std::max({scale.x, scale.y, scale.z});
+    if (frustum.Excludes(centre, radius)) {
+      ++stats_.culled;
+      continue;
+    }
+    // Far away, a coarser mesh looks the same and costs less to draw.
+    const float distance = Vector3::Dot(centre - eye, forward);
+    const float pixels = distance > camera.nearClipPlane ? 2 * radius * pixelsPerUnitAtOne / distance : 1e9f;
+    mesh = renderer->MeshForScreenSize(pixels);
+    if (!mesh || mesh->triangles.empty()) continue;
     const bool mirrored = Mirrored(model);
     const float depth = Vector3::Dot(renderer->transform().position() - eye, forward);
     for (const Ref<Material>& slot : renderer->sharedMaterials) {
@@ -219,6 +237,8 @@ void Graphics::BuildScene(const Camera& camera) {
     }
   }
   std::sort(items_.begin(), items_.end());
+  // Bounds of meshes no renderer drew for a while are forgotten.
+  std::erase_if(bounds_, [&](const auto& entry) { return entry.second.lastFrame + 120 < engine_.time().frameCount; });
 
   scene_.instances.resize(items_.size());
   scene_.runs.clear();
@@ -230,6 +250,14 @@ void Graphics::BuildScene(const Camera& camera) {
     }
     scene_.runs.back().count += 1;
   }
+}
+
+const MeshBounds& Graphics::BoundsFor(const Mesh& mesh) {
+  const int frame = engine_.time().frameCount;
+  CachedBounds& cached = bounds_[mesh.identity.value()];
+  if (cached.lastFrame == 0 || cached.version != mesh.version) cached = {mesh.version, BoundsOf(mesh), frame};
+  cached.lastFrame = frame;
+  return cached.bounds;
 }
 
 void Graphics::BuildDebugSpheres() {

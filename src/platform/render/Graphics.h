@@ -10,9 +10,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/MeshPass.h"
 
 namespace chimera {
@@ -46,6 +48,7 @@ class Graphics : public Service {
   /// What the last frame drew.
   struct Stats {
     int renderers = 0;   // renderers with a mesh to draw
+    int culled = 0;      // of those, wholly outside the camera's view
     int batches = 0;     // instanced runs of the 3D scene
     int drawCalls = 0;   // GL draw calls of the whole frame; 0 without GL
   };
@@ -58,6 +61,11 @@ class Graphics : public Service {
   friend class Renderer;
   friend class Light;
   struct Item;
+  struct CachedBounds {
+    uint32_t version;
+    MeshBounds bounds;
+    int lastFrame;
+  };
 
   void Add(Renderer& renderer);
   void Remove(Renderer& renderer);
@@ -66,6 +74,7 @@ class Graphics : public Service {
   void PictureSize(int& width, int& height) const;
   void DrawGizmos();
   void BuildScene(const Camera& camera);
+  const MeshBounds& BoundsFor(const Mesh& mesh);
   void BuildDebugSpheres();
   void TakePictures(int width, int height);
 
@@ -83,6 +92,7 @@ class Graphics : public Service {
   MeshPass scene_;
   MeshPass debugSpheres_;
   std::unique_ptr<Mesh> debugSphereMesh_;
+  std::unordered_map<uint64_t, CachedBounds> bounds_;  // by mesh identity
 };
 
 }  // namespace chimera

@@ -31,6 +31,22 @@ const Mesh* MeshFilter::mesh() const {
   return mesh_.get();
 }
 
-void MeshFilter::Rebuild() { mesh_.reset(); }
+const Mesh* MeshFilter::MeshForScreenSize(float pixels) const {
+  const Mesh* full = mesh();
+  const int level = full->vertices.empty() ? 0 : DetailLevelFor(shape, pixels);
+  if (level == 0) return full;
+  std::shared_ptr<const Mesh>& coarser = coarser_[level - 1];
+  if (!coarser) {
+    // Coarser versions of a shape that built are always valid.
+    std::string error;
+    coarser = MeshLibrary::Of(engine()).Get(CoarserShape(shape, level), error);
+  }
+  return coarser ? coarser.get() : full;
+}
+
+void MeshFilter::Rebuild() {
+  mesh_.reset();
+  for (auto& coarser : coarser_) coarser.reset();
+}
 
 }  // namespace chimera

@@ -11,3 +11,12 @@ const Mesh* MeshRenderer::MeshToDraw() {
 }
 
 }  // namespace chimera
+
+namespace chimera {
+
+const Mesh* MeshRenderer::MeshForScreenSize(float pixels) {
+  const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
+  return filter ? filter->MeshForScreenSize(pixels) : nullptr;
+}
+
+}  // namespace chimera

@@ -8,6 +8,7 @@ namespace chimera {
 class MeshRenderer : public Renderer {
  public:
   const Mesh* MeshToDraw() override;
+  const Mesh* MeshForScreenSize(float pixels) override;
 };
 
 }  // namespace chimera

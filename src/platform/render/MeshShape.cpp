@@ -334,6 +334,38 @@ const char* KindName(ShapeKind kind) {
 
 }  // namespace
 
+namespace {
+constexpr int kMaxDetailLevel = 2;
+constexpr int kLeastRoundSegments = 6;
+constexpr int kLeastRoundRings = 3;
+}  // namespace
+
+int DetailLevelFor(const MeshShape& shape, float pixels) {
+  switch (shape.kind) {
+    case ShapeKind::Box:
+    case ShapeKind::Tube: return 0;
+    case ShapeKind::Plane: return kMaxDetailLevel;
+    default: break;
+  }
+  // A polygon of n sides strays from its circle of radius D / 2 by D / 2 * (1 - cos(pi / n)).
+  const float across = std::max(pixels, 1.0f);
+  const float needed = std::max(static_cast<float>(kLeastRoundSegments), Mathf::PI / std::acos(1.0f - 1.0f / across));
+  int level = 0;
+  while (level < kMaxDetailLevel && static_cast<float>(shape.segments >> (level + 1)) >= needed) ++level;
+  return level;
+}
+
+MeshShape CoarserShape(const MeshShape& shape, int level) {
+  MeshShape coarser = shape;
+  if (shape.kind == ShapeKind::Plane) {
+    coarser.segments = std::max(1, shape.segments >> level);
+  } else if (shape.kind != ShapeKind::Box && shape.kind != ShapeKind::Tube) {
+    coarser.segments = std::max(std::min(shape.segments, kLeastRoundSegments), shape.segments >> level);
+    coarser.rings = std::max(std::min(shape.rings, kLeastRoundRings), shape.rings >> level);
+  }
+  return coarser;
+}
+
 std::string BuildShapeMesh(const MeshShape& shape, const std::vector<Vector3>& chainPoints, Mesh& out) {
   out = Mesh{};
   std::string problem = Check(shape);

@@ -42,6 +42,13 @@ struct MeshShape {
   Vector3 rotation;
 };
 
+/// How many times (0 to 2) a shape's divisions can be halved and still look the same on a screen
+/// where it is this many pixels across: round outlines stay within half a pixel of round, and
+/// a plane's divisions never show. Tubes keep their detail.
+int DetailLevelFor(const MeshShape& shape, float pixels);
+/// The shape with its divisions halved level times, for drawing it small.
+MeshShape CoarserShape(const MeshShape& shape, int level);
+
 /// Builds the shape into out (replacing its contents). A tube runs through chainPoints, given in
 /// the mesh's own space, and its vertices are weighted to those points as bones by their place
 /// along the chain. Returns an empty string, or what is wrong with the shape (out is then empty).

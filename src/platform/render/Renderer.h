@@ -30,6 +30,9 @@ class Renderer : public Component {
 
   /// The mesh to draw this frame, deformed if the renderer deforms it; null draws nothing.
   virtual const Mesh* MeshToDraw() = 0;
+  /// What to draw where the renderer is this many pixels across: MeshToDraw(), or a coarser
+  /// mesh that looks the same at that size.
+  virtual const Mesh* MeshForScreenSize(float pixels) { return MeshToDraw(); }
 
   void Awake() override;
   void OnEnable() override;

@@ -189,37 +189,45 @@ void SkinnedMeshRenderer::UpdateSkin() {
 
 void SkinnedMeshRenderer::Deform() {
   const size_t count = mesh_.vertices.size();
-  std::copy(mesh_.vertices.begin(), mesh_.vertices.end(), deformed_.vertices.begin());
-  std::copy(mesh_.normals.begin(), mesh_.normals.end(), deformed_.normals.begin());
-  const size_t shapes = std::min(mesh_.blendShapes.size(), weightsUsed_.size());
-  for (size_t s = 0; s < shapes; ++s) {
-    const float f = weightsUsed_[s] / 100.0f;
-    if (f == 0) continue;
-    const BlendShape& shape = mesh_.blendShapes[s];
-    for (size_t i = 0; i < count; ++i) {
-      deformed_.vertices[i] += shape.deltaVertices[i] * f;
-      deformed_.normals[i] += shape.deltaNormals[i] * f;
-    }
+  // The shapes in use, each with its fraction of the full offsets.
+  activeShapes_.clear();
+  for (size_t s = 0; s < std::min(mesh_.blendShapes.size(), weightsUsed_.size()); ++s) {
+    if (weightsUsed_[s] != 0) activeShapes_.push_back({&mesh_.blendShapes[s], weightsUsed_[s] / 100.0f});
   }
-  if (mesh_.boneWeights.size() == count) {
-    const float* skin = skinUsed_.data();
-    for (size_t i = 0; i < count; ++i) {
+  const bool skinned = mesh_.boneWeights.size() == count;
+  const float* skin = skinUsed_.data();
+  const Vector3* baseVertices = mesh_.vertices.data();
+  const Vector3* baseNormals = mesh_.normals.data();
+  Vector3* outVertices = deformed_.vertices.data();
+  Vector3* outNormals = deformed_.normals.data();
+  for (size_t i = 0; i < count; ++i) {
+    Vector3 p = baseVertices[i];
+    Vector3 n = baseNormals[i];
+    for (const ActiveShape& active : activeShapes_) {
+      p += active.shape->deltaVertices[i] * active.fraction;
+      n += active.shape->deltaNormals[i] * active.fraction;
+    }
+    if (skinned) {
       const BoneWeight& w = mesh_.boneWeights[i];
-      float m[kAffine] = {};
-      for (int k = 0; k < 4; ++k) {
-        const float weight = w.weights[k];
-        if (weight == 0) continue;
-        const float* bone = skin + static_cast<size_t>(w.bones[k]) * kAffine;
-        for (int e = 0; e < kAffine; ++e) m[e] += bone[e] * weight;
+      float blended[kAffine];
+      const float* m = skin + static_cast<size_t>(w.bones[0]) * kAffine;
+      // Most vertices follow one bone alone; the others blend the matrices of theirs.
+      if (w.weights[0] != 1.0f) {
+        for (int e = 0; e < kAffine; ++e) blended[e] = m[e] * w.weights[0];
+        for (int k = 1; k < 4; ++k) {
+          if (w.weights[k] == 0) continue;
+          const float* other = skin + static_cast<size_t>(w.bones[k]) * kAffine;
+          for (int e = 0; e < kAffine; ++e) blended[e] += other[e] * w.weights[k];
+        }
+        m = blended;
       }
-      const Vector3 p = deformed_.vertices[i];
-      const Vector3 n = deformed_.normals[i];
-      deformed_.vertices[i] = {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
-                               m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
-      deformed_.normals[i] = Vector3{m[0] * n.x + m[3] * n.y + m[6] * n.z, m[1] * n.x + m[4] * n.y + m[7] * n.z, m[2] * n.x + m[5] * n.y + m[8] * n.z};
+      p = {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10], m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
+      n = {m[0] * n.x + m[3] * n.y + m[6] * n.z, m[1] * n.x + m[4] * n.y + m[7] * n.z, m[2] * n.x + m[5] * n.y + m[8] * n.z};
     }
+    // Left unnormalized: the shader normalizes anyway, and baking does it for its callers.
+    outVertices[i] = p;
+    outNormals[i] = n;
   }
-  for (Vector3& n : deformed_.normals) n = n.Normalized();
   deformed_.version += 1;
 }
 
@@ -232,6 +240,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out, bool useScale) {
   UpdateSkin();
   out.vertices = deformed_.vertices;
   out.normals = deformed_.normals;
+  for (Vector3& n : out.normals) n = n.Normalized();
   out.uvs = deformed_.uvs;
   out.triangles = deformed_.triangles;
   out.boneWeights.clear();
@@ -239,7 +248,7 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out, bool useScale) {
   if (!useScale) {
     const Vector3 scale = transform().lossyScale();
     for (Vector3& v : out.vertices) v = Vector3::Scale(v, scale);
-    // Normals follow the inverse scale; a flattened axis leaves them as they are.
+    // Normals follow the inverse scale; a flattened axis leaves them as they were.
     if (std::fabs(scale.x) > Mathf::Epsilon && std::fabs(scale.y) > Mathf::Epsilon && std::fabs(scale.z) > Mathf::Epsilon) {
       for (Vector3& n : out.normals) n = Vector3{n.x / scale.x, n.y / scale.y, n.z / scale.z}.Normalized();
     }

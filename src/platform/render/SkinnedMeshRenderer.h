@@ -59,14 +59,19 @@ class SkinnedMeshRenderer : public Renderer {
 
  private:
   void Deform();
+  struct ActiveShape {
+    const BlendShape* shape;
+    float fraction;
+  };
 
   Mesh mesh_;
-  Mesh deformed_;  // in the node's local space
+  Mesh deformed_;  // in the node's local space; normals not normalized
   std::vector<Matrix4x4> bindPoses_;
   std::vector<float> skinUsed_;  // 12 floats per bone, what the current deformation used
   std::vector<float> skinNow_;
   std::vector<float> weightsUsed_;
   std::vector<float> weightsNow_;
+  std::vector<ActiveShape> activeShapes_;
   bool built_ = false;
   bool deformedValid_ = false;
 };

@@ -80,5 +80,30 @@ TEST(MaterialTest, RenderersOfOneShapeAndWayOfDrawingShareOneBatch) {
   EXPECT_EQ(graphics.stats().drawCalls, 0);
 }
 
+TEST(MaterialTest, FarAwayShapesAreDrawnCoarserAndUnseenOnesNotAtAll) {
+  Engine engine;
+  engine.EmplaceService<Screen>(540, 960);
+  Graphics& graphics = engine.EmplaceService<Graphics>();
+  Material& red = MakeMaterial(engine, "red", Color::Red());
+  MeshShape ball;
+  ball.kind = ShapeKind::Sphere;
+  ball.segments = 32;
+  ball.rings = 16;
+  AddShape(engine, "near", ball, red, {0, 0, 5});
+  MeshRenderer& far = AddShape(engine, "far", ball, red, {0, 0, 400});
+  AddShape(engine, "behind", ball, red, {0, 0, -5});
+  GameObject& eye = engine.CreateObject("camera");
+  eye.tag = "MainCamera";
+  eye.AddComponent<Camera>();
+
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(graphics.stats().renderers, 3);
+  EXPECT_EQ(graphics.stats().culled, 1);
+  EXPECT_EQ(graphics.stats().batches, 2) << "the far ball is a coarser mesh";
+  far.transform().SetPosition({1, 0, 5});
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(graphics.stats().batches, 1);
+}
+
 }  // namespace
 }  // namespace chimera::testing

@@ -51,6 +51,7 @@ std::vector<ShapeCase> Cases() {
       {"plane", Make(ShapeKind::Plane), {}, false, false},
       {"tapering straight tube", tube, {{0, 0, 0}, {0, 1, 0}, {0, 2.5f, 0}}},
       {"bent tube", perNode, {{0, 0, 0}, {0, 1, 0}, {0.5f, 2, 0.3f}}, true, false},
+      {"coarsest capsule", CoarserShape(Make(ShapeKind::Capsule, 0.5f, 3.0f), 2), {}},
   };
 }
 
@@ -116,6 +117,33 @@ TEST(ShapeTest, APlaneFacesUpAndATubeIsWeightedAlongItsNodes) {
     float expectedPlace = y <= 1 ? y : 1 + (y - 1) / 2;
     EXPECT_NEAR(static_cast<float>(w.bones[0]) * w.weights[0] + static_cast<float>(w.bones[1]) * w.weights[1], expectedPlace, 1e-4f) << "y " << y;
   }
+}
+
+TEST(ShapeTest, SmallOnScreenRoundShapesLoseDivisionsTheyDoNotNeed) {
+  MeshShape sphere = Make(ShapeKind::Sphere);
+  sphere.segments = 32;
+  sphere.rings = 16;
+  const struct {
+    ShapeKind kind;
+    float pixels;
+    int level;
+  } cases[] = {
+      {ShapeKind::Sphere, 500, 0}, {ShapeKind::Sphere, 40, 1}, {ShapeKind::Sphere, 8, 2}, {ShapeKind::Sphere, 0.1f, 2},
+      {ShapeKind::Box, 1, 0},      {ShapeKind::Tube, 1, 0},    {ShapeKind::Plane, 500, 2},
+  };
+  for (const auto& c : cases) {
+    MeshShape shape = sphere;
+    shape.kind = c.kind;
+    EXPECT_EQ(DetailLevelFor(shape, c.pixels), c.level) << static_cast<int>(c.kind) << " at " << c.pixels << " pixels";
+  }
+  MeshShape half = CoarserShape(sphere, 1);
+  EXPECT_EQ(half.segments, 16);
+  EXPECT_EQ(half.rings, 8);
+  MeshShape few = Make(ShapeKind::Cylinder);
+  few.segments = 8;
+  EXPECT_EQ(CoarserShape(few, 2).segments, 6) << "never fewer divisions than keep it round";
+  few.segments = 4;
+  EXPECT_EQ(CoarserShape(few, 2).segments, 4) << "nor more than it had";
 }
 
 TEST(ShapeTest, ShapesThatCannotBeBuiltSayWhyAndGiveNothing) {
