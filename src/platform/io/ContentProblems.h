@@ -8,8 +8,11 @@ namespace chimera::io {
 
 /// A place in a content file: the file, the object path inside it and the field, each optional.
 struct Place {
+  /// The content path of the file.
   std::string file;
+  /// Names from the root down, joined by '/'.
   std::string object;
+  /// The field, with the parts of a value: "Widget.slots[1].holder".
   std::string field;
 
   /// The same place, at a field (or a part of the current field: ".x", "[2]").
@@ -21,7 +24,9 @@ struct Place {
 /// Collects problems worded "file: object path: field: what is wrong".
 class ProblemList {
  public:
+  /// Appends to out.
   explicit ProblemList(std::vector<std::string>& out) : out_(out) {}
+  /// Adds one problem at a place.
   void Add(const Place& place, const std::string& what);
   /// How many problems there are so far, to tell whether a step added any.
   size_t count() const { return out_.size(); }

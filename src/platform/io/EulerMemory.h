@@ -13,6 +13,7 @@
 
 namespace chimera::io {
 
+/// Rotations by their exact bits, with the angles that gave them.
 class EulerMemory {
  public:
   /// Notes that these angles gave this rotation; the first angles noted for a rotation stay.

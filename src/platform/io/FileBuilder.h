@@ -20,6 +20,7 @@ namespace chimera::io {
 class ContentSource {
  public:
   virtual ~ContentSource() = default;
+  /// The engine the objects are built in.
   virtual Engine& engine() = 0;
   /// Where the rotations read are noted.
   virtual EulerMemory& eulers() = 0;
@@ -31,8 +32,10 @@ class ContentSource {
   virtual GameObject* InstancedPrefab(const std::string& path, const Place& place, std::string& normalized) = 0;
 };
 
+/// Builds one file; see the top of this header.
 class FileBuilder final : public ReferenceFinder {
  public:
+  /// Reports into problems; the objects it makes are templates of source's engine.
   FileBuilder(ContentSource& source, std::string path, ProblemList& problems);
   /// Destroys what was built unless it was kept.
   ~FileBuilder() override;
@@ -54,6 +57,7 @@ class FileBuilder final : public ReferenceFinder {
   /// Hands the objects built over to the caller.
   void Keep() { roots_.clear(); }
 
+  /// "#id" and "#id/Child" name objects of this file; anything else is an asset path.
   Object* Find(const std::string& text, const Place& place) override;
 
  private:

@@ -23,16 +23,21 @@ namespace io {
 class EulerMemory;
 }  // namespace io
 
+/// The engine's content loader over one assets folder.
 class JsonContentLoader final : public ContentLoader {
  public:
   /// Reads content under assetsRoot. It must be the engine's content loader, through which the
   /// files a file names are loaded and cached.
   explicit JsonContentLoader(std::string assetsRoot);
+  /// Prefabs and assets stay with the engine that adopted them.
   ~JsonContentLoader() override;
 
+  /// Builds a scene file's objects as templates; on failure nothing it loaded is left behind.
   bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots, std::vector<std::string>& problems) override;
+  /// Loads a data asset (adopted by the engine, then woken with OnLoaded) or a prefab's template root.
   Object* LoadAsset(Engine& engine, const std::string& path, std::vector<std::string>& problems) override;
 
+  /// The folder content paths are relative to.
   const std::string& assetsRoot() const { return assetsRoot_; }
   /// The prefab file a template root was loaded from, or empty if it is none.
   std::string PrefabPath(const GameObject& root) const;

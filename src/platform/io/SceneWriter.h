@@ -13,6 +13,7 @@ namespace chimera {
 
 class JsonContentLoader;
 
+/// Writes the files of one loader's content.
 class SceneWriter {
  public:
   /// The loader names the prefab files that instances and references lead to.

@@ -35,7 +35,7 @@ class ValueReader {
   ValueReader(ReferenceFinder& references, ProblemList& problems, EulerMemory& eulers)
       : references_(references), problems_(problems), eulers_(eulers) {}
 
-  /// Reads json into the value; false with problems.
+  /// Reads json into the value (of the given type); false with problems.
   bool Read(const ValueType& type, void* value, const nlohmann::ordered_json& json, const Place& place);
   /// Reads every key of an object into the field of that name (an alias too), except the
   /// reserved keys; instance is an Object* for object types and the record itself for records.

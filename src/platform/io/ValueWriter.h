@@ -21,6 +21,7 @@ class ValueWriter {
   ValueWriter(ReferenceNamer namer, ProblemList& problems, const EulerMemory* eulers)
       : namer_(std::move(namer)), problems_(problems), eulers_(eulers) {}
 
+  /// The value (of the given type) as JSON; problems for what the reader would refuse.
   nlohmann::ordered_json Write(const ValueType& type, const void* value, const Place& place) const;
   /// Every field of the type, in declaration order (base fields first).
   nlohmann::ordered_json WriteFields(const TypeInfo& type, const void* instance, const Place& place) const;

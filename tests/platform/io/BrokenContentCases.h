@@ -16,7 +16,9 @@
 
 namespace chimera::testing {
 
+/// One broken assets folder and what loading its scene reports.
 struct BrokenContentCase {
+  /// What is wrong, for the test's trace.
   std::string name;
   /// Files by path under the assets root ("../" reaches beside it).
   std::vector<std::pair<std::string, std::string>> files;
@@ -24,7 +26,9 @@ struct BrokenContentCase {
   std::vector<std::pair<std::string, std::string>> links;
   /// The problems loading reports, word for word.
   std::vector<std::string> expected;
+  /// Uses Widget, PartData and Mood of the file-format tests.
   bool needsTestTypes = false;
+  /// The scene to load, scene 0 of the scene list.
   std::string scene = "scenes/Broken.json";
 };
 
