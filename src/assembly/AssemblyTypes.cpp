@@ -11,6 +11,7 @@
 #include "assembly/Select3DObject.h"
 #include "assembly/VertexData.h"
 #include "platform/core/Reflection.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"

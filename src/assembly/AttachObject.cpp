@@ -9,6 +9,8 @@
 #include "common/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "ragdoll/RagdollSystem.h"

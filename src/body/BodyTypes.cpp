@@ -7,6 +7,7 @@
 #include "locomotion/InputManager.h"
 #include "locomotion/MovementController.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/render/Material.h"
 #include "ragdoll/RagdollSystem.h"

@@ -5,6 +5,7 @@
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
 #include "flow/ShowUnlockedPart.h"
+#include "flow/TapTrigger.h"
 #include "flow/UIManager.h"
 #include "platform/core/Reflection.h"
 
@@ -37,7 +38,11 @@ void RegisterFlowTypes() {
       .Field<&Level::mainBodyHolder>("mainBodyHolder");
   Reflect<LevelData>("LevelData").Field<&LevelData::level>("level").Field<&LevelData::partObject>("partObject");
   Reflect<SimpleBodyData>("SimpleBodyData").Field<&SimpleBodyData::body>("body").Field<&SimpleBodyData::part>("part");
-  Reflect<Body>("Body").Base<Component>().Field<&Body::simpleBodyDatas>("simpleBodyDatas").Field<&Body::button>("button");
+  Reflect<Body>("Body")
+      .Base<Component>()
+      .Field<&Body::simpleBodyDatas>("simpleBodyDatas")
+      .Field<&Body::button>("button")
+      .Method<&Body::ActivateBody>("ActivateBody");
 
   Reflect<LevelManager>("LevelManager")
       .Base<Component>()
@@ -87,6 +92,7 @@ void RegisterFlowTypes() {
       .Field<&LoadingSceneManager::slider>("slider")
       .Method<&LoadingSceneManager::OnSDKLoaded>("OnSDKLoaded");
 
+  Reflect<TapTrigger>("TapTrigger").Base<Component>().Field<&TapTrigger::onTap>("onTap");
   Reflect<UIManager>("UIManager")
       .Base<Component>()
       .Field<&UIManager::inGamePanel>("inGamePanel")

@@ -1,6 +1,7 @@
 #include "ragdoll/RagdollTypes.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"

@@ -1,0 +1,242 @@
+#include "autoplay/AutoplayPlayer.h"
+
+#include <algorithm>
+
+#include "assembly/AttachObject.h"
+#include "assembly/CreateMonsterManager.h"
+#include "assembly/DragObject.h"
+#include "assembly/PartsManager.h"
+#include "assembly/PlaceObject.h"
+#include "assembly/Select3DObject.h"
+#include "assembly/VertexData.h"
+#include "body/ReferenceBody.h"
+#include "common/Tags.h"
+#include "fight/FinalFightManager.h"
+#include "flow/LevelManager.h"
+#include "flow/ShowUnlockedPart.h"
+#include "flow/UIManager.h"
+#include "locomotion/MovementController.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+namespace chimera {
+
+namespace {
+
+// Frames a drag glides over and rests before letting go: long enough for a part to follow the
+// finger and fly onto its slot.
+constexpr int kDragFrames = 30;
+constexpr int kHoldFrames = 30;
+// Frames to let things settle after a gesture.
+constexpr int kRestFrames = 15;
+constexpr int kTriesPerPhase = 12;
+
+template <class T>
+std::vector<T*> ActiveComponents(Engine& engine) {
+  std::vector<T*> found;
+  for (GameObject* root : engine.Roots()) {
+    auto under = root->GetComponentsInChildren<T>();
+    found.insert(found.end(), under.begin(), under.end());
+  }
+  return found;
+}
+
+Transform* Group(PartsManager& shelf, CreateMonsterPhase phase) {
+  switch (phase) {
+    case CreateMonsterPhase::HEAD: return shelf.bodyData.head.Get();
+    case CreateMonsterPhase::LEG: return shelf.bodyData.legs.Get();
+    case CreateMonsterPhase::HAND: return shelf.bodyData.hands.Get();
+    case CreateMonsterPhase::OTHER_PARTS: return shelf.bodyData.otherParts.Get();
+    case CreateMonsterPhase::BODY: return nullptr;
+  }
+  return nullptr;
+}
+
+std::vector<Transform*> FreeSlots(const std::vector<Ref<Transform>>& slots) {
+  std::vector<Transform*> free;
+  for (const Ref<Transform>& slot : slots) {
+    if (slot && slot->gameObject().activeInHierarchy()) free.push_back(slot.Get());
+  }
+  return free;
+}
+
+/// The slots a part of this tag goes to.
+std::vector<Transform*> SlotsFor(const GameObject& part, ReferenceBody& body) {
+  if (part.CompareTag(Tags::Leg)) return FreeSlots(body.legs);
+  if (part.CompareTag(Tags::Arm)) return FreeSlots(body.hands);
+  if (part.CompareTag(Tags::Head) && body.head) return {body.head.Get()};
+  return {};
+}
+
+bool StillOnShelf(const GameObject& part) {
+  const DragObject* drag = part.GetComponent<DragObject>();
+  const AttachObject* attach = part.GetComponent<AttachObject>();
+  const PlaceObject* place = part.GetComponent<PlaceObject>();
+  return drag && ((attach && attach->enabled()) || (place && place->enabled()));
+}
+
+}  // namespace
+
+AutoplayPlayer::AutoplayPlayer(Engine& engine, ScriptedInput& script, AutoplayGoal goal)
+    : engine_(engine), script_(script), goal_(goal), random_(goal.seed) {}
+
+void AutoplayPlayer::AfterFrame() {
+  UpdateMilestone();
+  if (goalReached()) {
+    engine_.RequestQuit(0);
+    return;
+  }
+  if (gesture_) {
+    if (!gesture_->Play(script_)) {
+      gesture_.reset();
+      restFrames_ = kRestFrames;
+    }
+    return;
+  }
+  if (restFrames_ > 0) {
+    --restFrames_;
+    return;
+  }
+  gesture_ = Decide();
+  if (gesture_ && !gesture_->Play(script_)) gesture_.reset();
+  if (!gesture_) restFrames_ = 5;
+}
+
+void AutoplayPlayer::UpdateMilestone() {
+  Milestone now = Milestone::None;
+  if (CreateMonsterManager* manager = CreateMonsterManager::instance.Get()) {
+    int phases = static_cast<int>(manager->monsterData.size());
+    if (manager->index >= 1) now = Milestone::Torso;
+    if (phases >= 2 && manager->index >= phases) now = Milestone::Assembled;
+  }
+  if (ReferenceBody* body = ReferenceBody::instance.Get()) {
+    if (body->movementController && body->movementController->enabled()) now = std::max(now, Milestone::Run);
+    if (body->fightManager && body->fightManager->enabled()) now = std::max(now, Milestone::Fight);
+  }
+  if (LevelManager* levels = LevelManager::instance.Get(); levels && levels->gameover && UIManager::instance) {
+    UIManager& ui = *UIManager::instance;
+    bool won = ui.gameWinPanel && ui.gameWinPanel->activeInHierarchy();
+    bool lost = ui.gameLosePanel && ui.gameLosePanel->activeInHierarchy();
+    if (won || lost) now = std::max(now, Milestone::Outcome);
+  }
+  reached_ = std::max(reached_, now);
+}
+
+std::optional<Gesture> AutoplayPlayer::Decide() {
+  if (auto claim = ClaimRevealedPart()) return claim;
+  CreateMonsterManager* manager = CreateMonsterManager::instance.Get();
+  if (!manager) return std::nullopt;
+  if (manager->index == 0) return ChooseTorso();
+  if (manager->index < static_cast<int>(manager->monsterData.size())) return AssemblePhase(*manager);
+  return std::nullopt;
+}
+
+std::optional<Gesture> AutoplayPlayer::ClaimRevealedPart() {
+  LevelManager* levels = LevelManager::instance.Get();
+  if (!levels || !levels->showUnlocked) return std::nullopt;
+  ShowUnlockedPart& reveal = *levels->showUnlocked;
+  if (!reveal.m_panel || !reveal.m_panel->activeInHierarchy()) return std::nullopt;
+  if (auto button = ButtonCalling("ClaimItem")) return Gesture::Tap(*button);
+  return std::nullopt;
+}
+
+std::optional<Gesture> AutoplayPlayer::ChooseTorso() {
+  std::vector<Select3DObject*> candidates = ActiveComponents<Select3DObject>(engine_);
+  if (candidates.empty()) return std::nullopt;
+  std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
+  Select3DObject& chosen = *candidates[pick(random_)];
+  if (auto point = ScreenPoint(chosen.transform().position())) return Gesture::Tap(*point);
+  return std::nullopt;
+}
+
+int AutoplayPlayer::PartsWanted(const MonsterCreateData& phase, ReferenceBody& body) const {
+  const int count = CreateMonsterManager::instance->count;
+  int wanted = phase.minimumNumberOfPartsNeeded;
+  switch (phase.phase) {
+    case CreateMonsterPhase::LEG: wanted = std::max(wanted, count + static_cast<int>(FreeSlots(body.legs).size())); break;
+    case CreateMonsterPhase::HAND: wanted = std::max(wanted, count + static_cast<int>(FreeSlots(body.hands).size())); break;
+    case CreateMonsterPhase::HEAD: wanted = std::max(wanted, 1); break;
+    case CreateMonsterPhase::OTHER_PARTS: wanted = std::max(wanted, 3); break;
+    case CreateMonsterPhase::BODY: break;
+  }
+  return wanted;
+}
+
+std::optional<Gesture> AutoplayPlayer::AssemblePhase(CreateMonsterManager& manager) {
+  if (phaseIndex_ != manager.index) {
+    phaseIndex_ = manager.index;
+    triesInPhase_ = 0;
+    triedParts_.clear();
+  }
+  ReferenceBody* body = ReferenceBody::instance.Get();
+  if (!body) return std::nullopt;
+  const MonsterCreateData& phase = manager.currentPhase;
+  bool enough = manager.count >= phase.minimumNumberOfPartsNeeded;
+  if (manager.count < PartsWanted(phase, *body) && triesInPhase_ < kTriesPerPhase) {
+    if (auto drag = AttachSomePart(manager, *body)) {
+      ++triesInPhase_;
+      return drag;
+    }
+  }
+  if (!enough) return std::nullopt;
+  if (auto next = ButtonCalling("LoadNextPart")) return Gesture::Tap(*next);
+  return std::nullopt;
+}
+
+std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body) {
+  if (!manager.partsManager) return std::nullopt;
+  Transform* group = Group(*manager.partsManager, manager.currentPhase.phase);
+  if (!group || !group->gameObject().activeInHierarchy()) return std::nullopt;
+  for (Transform* candidate : group->children()) {
+    GameObject& part = candidate->gameObject();
+    if (!part.activeInHierarchy() || !StillOnShelf(part) || triedParts_.count(&part)) continue;
+    std::optional<Vector3> target;
+    if (part.GetComponent<AttachObject>()) {
+      std::vector<Transform*> slots = SlotsFor(part, body);
+      if (!slots.empty()) target = slots.front()->position();
+    } else {
+      // Surface parts go onto the body around its middle, a little apart from one another.
+      for (VertexData* anchor : body.gameObject().GetComponentsInChildren<VertexData>()) {
+        Collider* surface = anchor->gameObject().GetComponentInChildren<Collider>();
+        if (!surface) continue;
+        Camera* camera = Camera::main(engine_);
+        if (!camera) break;
+        const float spread = 0.25f;
+        float angle = static_cast<float>(triesInPhase_) * 2.4f;
+        Vector3 offset = camera->transform().right() * (std::cos(angle) * spread) + camera->transform().up() * (std::sin(angle) * spread);
+        target = surface->transform().TransformPoint(surface->center()) + offset;
+        break;
+      }
+    }
+    if (!target) continue;
+    std::optional<Vector2> from = ScreenPoint(part.transform().position());
+    std::optional<Vector2> to = ScreenPoint(*target);
+    if (!from || !to) continue;
+    triedParts_.insert(&part);
+    return Gesture::Drag(*from, *to, kDragFrames, kHoldFrames);
+  }
+  return std::nullopt;
+}
+
+std::optional<Vector2> AutoplayPlayer::ScreenPoint(const Vector3& world) const {
+  Camera* camera = Camera::main(engine_);
+  if (!camera) return std::nullopt;
+  Vector3 screen = camera->WorldToScreenPoint(world);
+  if (screen.z <= camera->nearClipPlane) return std::nullopt;
+  return Vector2{screen.x, screen.y};
+}
+
+std::optional<Vector2> AutoplayPlayer::ButtonCalling(const std::string& operation) const {
+  for (Button* button : ActiveComponents<Button>(engine_)) {
+    if (!button->IsInteractable()) continue;
+    bool calls = std::any_of(button->onClick.entries.begin(), button->onClick.entries.end(),
+                             [&](const EventEntry& entry) { return entry.operation == operation; });
+    if (!calls) continue;
+    if (RectTransform* rect = button->gameObject().GetComponent<RectTransform>()) return rect->screenRect().center();
+  }
+  return std::nullopt;
+}
+
+}  // namespace chimera

@@ -1,0 +1,66 @@
+#pragma once
+// Plays the game by itself, as a player would: it looks at the scene to decide where to put its
+// finger, and acts only through the scripted pointer. Used by the headless autoplay and the
+// end-to-end tests.
+
+#include <optional>
+#include <random>
+#include <set>
+
+#include "autoplay/Gesture.h"
+#include "autoplay/Milestone.h"
+#include "platform/core/Engine.h"
+
+namespace chimera {
+
+class Button;
+class CreateMonsterManager;
+class GameObject;
+class ReferenceBody;
+struct MonsterCreateData;
+
+struct AutoplayGoal {
+  Milestone until = Milestone::Outcome;
+  bool win = true;
+  uint64_t seed = 1;
+};
+
+class AutoplayPlayer {
+ public:
+  AutoplayPlayer(Engine& engine, ScriptedInput& script, AutoplayGoal goal);
+
+  /// Looks at the frame that just ran and queues the next frame's finger movement.
+  void AfterFrame();
+  /// The furthest milestone reached so far.
+  Milestone reached() const { return reached_; }
+  bool goalReached() const { return reached_ >= goal_.until; }
+
+ private:
+  void UpdateMilestone();
+  /// Decides the next gesture; none when there is nothing to do yet.
+  std::optional<Gesture> Decide();
+  std::optional<Gesture> ClaimRevealedPart();
+  std::optional<Gesture> ChooseTorso();
+  std::optional<Gesture> AssemblePhase(CreateMonsterManager& manager);
+  /// A drag of a part candidate of the phase onto a free slot or the body surface.
+  std::optional<Gesture> AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body);
+  /// The finger position of a point in the world.
+  std::optional<Vector2> ScreenPoint(const Vector3& world) const;
+  /// The centre of the first active, interactable button whose click calls operation.
+  std::optional<Vector2> ButtonCalling(const std::string& operation) const;
+  /// How many parts the autoplay wants on in this phase before it moves on.
+  int PartsWanted(const MonsterCreateData& phase, ReferenceBody& body) const;
+
+  Engine& engine_;
+  ScriptedInput& script_;
+  AutoplayGoal goal_;
+  std::mt19937_64 random_;
+  Milestone reached_ = Milestone::None;
+  std::optional<Gesture> gesture_;
+  int restFrames_ = 0;
+  int phaseIndex_ = -1;
+  int triesInPhase_ = 0;
+  std::set<const GameObject*> triedParts_;
+};
+
+}  // namespace chimera

@@ -1,0 +1,31 @@
+#pragma once
+// Finger movements the autoplay player makes, as timed pointer actions.
+
+#include <vector>
+
+#include "platform/input/ScriptedInput.h"
+
+namespace chimera {
+
+class Gesture {
+ public:
+  /// Down and up again on one point, one frame apart.
+  static Gesture Tap(Vector2 point);
+  /// Down on from, a glide to to over moveFrames, a rest of holdFrames, then up.
+  static Gesture Drag(Vector2 from, Vector2 to, int moveFrames, int holdFrames);
+
+  /// Queues this frame's actions on the script; false once the gesture is over.
+  bool Play(ScriptedInput& script);
+  bool done() const { return next_ >= steps_.size(); }
+
+ private:
+  struct Step {
+    int frame;
+    ScriptedInput::Action action;
+  };
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+  int frame_ = 0;
+};
+
+}  // namespace chimera

@@ -1,0 +1,55 @@
+#include "game/GameServices.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/io/JsonContentLoader.h"
+#include "platform/io/SceneList.h"
+#include "platform/physics/Physics.h"
+#include "platform/sdk/Sdk.h"
+#include "platform/settings/DataDirectory.h"
+#include "platform/settings/Settings.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Overlay.h"
+
+namespace chimera {
+
+std::string AssetsDirectory(const GameOptions& options) { return options.assets.empty() ? std::string(CHIMERA_ASSETS_DIR) : options.assets; }
+
+bool InstallGameServices(Engine& engine, const GameOptions& options, std::string& error, bool& contentError) {
+  contentError = false;
+  Input& input = engine.EmplaceService<Input>();
+  if (!options.replay.empty()) {
+    auto replay = std::make_unique<ReplayInput>();
+    if (!replay->Load(options.replay, error)) return false;
+    input.SetSource(std::move(replay));
+  } else if (options.autoplay) {
+    input.SetSource(std::make_unique<ScriptedInput>());
+  }
+  if (!options.record.empty() && !input.RecordTo(options.record)) {
+    error = options.record + ": cannot be written";
+    return false;
+  }
+  engine.EmplaceService<Settings>(options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir));
+  engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});
+  engine.EmplaceService<Physics>();
+  Tweens::Of(engine);
+  engine.EmplaceService<Overlay>();
+
+  const std::string assets = AssetsDirectory(options);
+  std::vector<std::string> problems;
+  if (!ReadSceneList(assets, engine.sceneList, problems)) {
+    error.clear();
+    for (const std::string& problem : problems) error += (error.empty() ? "" : "\n") + problem;
+    contentError = true;
+    return false;
+  }
+  engine.SetContentLoader(std::make_unique<JsonContentLoader>(assets));
+  return true;
+}
+
+ScriptedInput* AutoplayScript(Engine& engine) {
+  Input* input = engine.FindService<Input>();
+  return input ? dynamic_cast<ScriptedInput*>(input->source()) : nullptr;
+}
+
+}  // namespace chimera

@@ -1,0 +1,42 @@
+#include "game/GameTypes.h"
+
+#include "assembly/AssemblyTypes.h"
+#include "body/BodyTypes.h"
+#include "common/CommonTypes.h"
+#include "evolution/EvolutionTypes.h"
+#include "fight/FightTypes.h"
+#include "flow/FlowTypes.h"
+#include "locomotion/LocomotionTypes.h"
+#include "platform/anim/AnimTypes.h"
+#include "platform/core/CoreTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/tween/TweenTypes.h"
+#include "platform/ui/UiTypes.h"
+#include "platform/vcam/VcamTypes.h"
+#include "ragdoll/RagdollTypes.h"
+
+namespace chimera {
+
+void RegisterAllTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  RegisterCoreTypes();
+  RegisterRenderTypes();
+  RegisterPhysicsTypes();
+  RegisterTweenTypes();
+  RegisterAnimTypes();
+  RegisterVcamTypes();
+  RegisterUiTypes();
+  RegisterCommonTypes();
+  RegisterFlowTypes();
+  RegisterAssemblyTypes();
+  RegisterBodyTypes();
+  RegisterEvolutionTypes();
+  RegisterLocomotionTypes();
+  RegisterFightTypes();
+  RegisterRagdollTypes();
+}
+
+}  // namespace chimera

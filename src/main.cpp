@@ -1,0 +1,126 @@
+// The chimera executable: reads the options, sets the engine up and runs the game in a window,
+// headless, or as the autoplay player.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoplayPlayer.h"
+#include "game/GameOptions.h"
+#include "game/GameServices.h"
+#include "game/GameTypes.h"
+#include "platform/app/Application.h"
+#include "platform/io/BakeContent.h"
+#include "platform/settings/Settings.h"
+
+namespace {
+
+constexpr int kBadOption = 2;
+constexpr int kContentError = 3;
+
+const char* const kHelp =
+    "Chimera: assemble a creature, run it through the gates, beat the villain.\n"
+    "\n"
+    "  --help                 this text\n"
+    "  --headless             no window (renders off screen); also chosen when there is no display\n"
+    "  --null-renderer        no window and no GL at all (fastest; no pictures)\n"
+    "  --frames N             stop after N frames\n"
+    "  --dt SECONDS           fixed frame time (headless default 1/60)\n"
+    "  --seed N               random seed\n"
+    "  --size WxH             window size (default 540x960)\n"
+    "  --data-dir DIR         where the settings file lives (default $XDG_DATA_HOME/chimera)\n"
+    "  --assets DIR           content folder (default: the source tree's assets/)\n"
+    "  --scene N              first scene (default 0, the loading scene)\n"
+    "  --bake                 load every scene and prefab, run the edit-time derivations, write them back\n"
+    "  --record FILE          write every frame's input to FILE\n"
+    "  --replay FILE          play the input recorded in FILE\n"
+    "  --sdk-log FILE         append the SDK notifications to FILE as JSON lines\n"
+    "  --sdk-delay SECONDS    how long the SDK takes to report ready (default 0.5)\n"
+    "  --screenshot F:FILE    write frame F as a PNG (repeatable)\n"
+    "  --screenshots DIR      write a PNG every --every N frames (default 60) into DIR\n"
+    "  --gizmos               draw debug shapes (F2 in a window)\n"
+    "  --autoplay             the game plays itself through scripted input\n"
+    "  --until MILESTONE      with --autoplay: torso, assembled, run, fight or outcome (default)\n"
+    "  --outcome win|lose     with --autoplay: how the fight should end (default win)\n"
+    "\n"
+    "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error.\n";
+
+int Bake(const std::string& assets) {
+  std::vector<std::string> changed, problems;
+  bool ok = chimera::BakeContent(assets, false, changed, problems);
+  for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  for (const std::string& file : changed) std::printf("baked %s\n", file.c_str());
+  if (!ok) return kContentError;
+  std::printf("content is baked (%zu file%s rewritten)\n", changed.size(), changed.size() == 1 ? "" : "s");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace chimera;
+  GameOptions options;
+  std::string error;
+  if (!ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "chimera: %s\n%s", error.c_str(), GameUsage().c_str());
+    return kBadOption;
+  }
+  if (options.help) {
+    std::printf("%s\n%s", GameUsage().c_str(), kHelp);
+    return 0;
+  }
+  RegisterAllTypes();
+  if (options.bake) return Bake(AssetsDirectory(options));
+
+  Engine engine(EngineSettings{options.seed});
+  bool contentError = false;
+  if (!InstallGameServices(engine, options, error, contentError)) {
+    std::fprintf(stderr, "chimera: %s\n", error.c_str());
+    return contentError ? kContentError : kBadOption;
+  }
+
+  ApplicationOptions window;
+  window.width = options.width;
+  window.height = options.height;
+  window.headless = options.headless;
+  window.nullRenderer = options.nullRenderer;
+  window.maxFrames = options.frames;
+  window.screenshots = options.screenshots;
+  window.screenshotDirectory = options.screenshotDir;
+  window.screenshotEvery = options.every;
+  window.gizmos = options.gizmos;
+  if (!window.headless && !window.nullRenderer && !Application::DisplayAvailable()) {
+    std::fprintf(stderr, "chimera: no display here; running headless\n");
+    window.headless = true;
+  }
+  if (options.dt) window.fixedDeltaTime = *options.dt;
+  else if (window.headless || window.nullRenderer || options.autoplay || !options.replay.empty()) window.fixedDeltaTime = 1.0f / 60.0f;
+
+  Application app(engine);
+  if (!app.Open(window, error)) {
+    std::fprintf(stderr, "chimera: %s\n", error.c_str());
+    return 1;
+  }
+  app.SetPauseHandler([&engine](bool paused) {
+    if (paused) engine.Get<Settings>().Save();
+  });
+  if (!engine.LoadSceneNow(options.scene)) return kContentError;
+
+  std::unique_ptr<AutoplayPlayer> player;
+  if (options.autoplay) {
+    AutoplayGoal goal{MilestoneFromName(options.until), options.outcome == "win", options.seed};
+    player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
+    app.SetFrameCallback([&player](int) { player->AfterFrame(); });
+  }
+  int status = app.Run();
+  app.Close();
+  if (status != 0) return status;
+  if (player && !player->goalReached()) {
+    std::fprintf(stderr, "chimera: autoplay stopped before %s; last milestone reached: %s\n", options.until.c_str(),
+                 MilestoneName(player->reached()));
+    return 1;
+  }
+  if (player) std::printf("autoplay reached %s\n", MilestoneName(player->reached()));
+  return 0;
+}
