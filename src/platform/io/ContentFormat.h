@@ -21,6 +21,9 @@ inline constexpr int kMaxObjectNesting = 64;
 /// exact type, and so on.
 std::string ComponentKey(const GameObject& object, const Component& component);
 
+/// Whether text can be an object's id: not empty, no '/' (it parts child paths), no leading '#'.
+bool IsValidId(const std::string& text);
+
 /// The class an operation's object argument is read as: its parameter's class, or any object.
 const TypeInfo& ParameterTypeOf(const MethodInfo& method);
 

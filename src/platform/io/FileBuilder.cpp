@@ -296,10 +296,10 @@ void FileBuilder::RegisterId(GameObject& object, const Json& json) {
   auto id = json.find("id");
   if (id == json.end()) return;
   Place place = At(object).At("id");
-  if (!Expect(id->is_string() && !id->get<std::string>().empty(), place, "a non-empty string", *id)) return;
+  if (!Expect(id->is_string(), place, "a string", *id)) return;
   const std::string text = id->get<std::string>();
-  if (text.find('/') != std::string::npos || text.front() == '#') {
-    problems_.Add(place, "an id cannot hold '/' or begin with '#': \"" + text + "\"");
+  if (!IsValidId(text)) {
+    problems_.Add(place, "an id is not empty, holds no '/' and does not begin with '#': \"" + text + "\"");
     return;
   }
   auto [it, added] = ids_.emplace(text, &object);

@@ -77,7 +77,8 @@ class FileWriter {
   }
 
   void Survey(const GameObject& object) {
-    if (!object.fileId.empty() && usedIds_.insert(object.fileId).second) ids_[&object] = object.fileId;
+    // An id the file could not read back, or one taken already, is dropped (and made anew if needed).
+    if (io::IsValidId(object.fileId) && usedIds_.insert(object.fileId).second) ids_[&object] = object.fileId;
     const GameObject* prefab = nullptr;
     if (!object.prefabSource.empty()) {
       prefab = loader_.FindPrefab(object.prefabSource);
@@ -136,8 +137,12 @@ class FileWriter {
     }
     std::string error;
     if (io::ConvertReference(*const_cast<GameObject*>(object), referenced, error) != target) {
-      problems_->Add(place, "refers to a " + target->Type().name + " of " + object->Path() + " that is not the first " + referenced.name +
-                                " there, so the file cannot name it");
+      if (&referenced == &TypeOf<Object>()) {
+        problems_->Add(place, "refers to a " + target->Type().name + " of " + object->Path() + ", but a reference to any object names whole objects");
+      } else {
+        problems_->Add(place, "refers to a " + target->Type().name + " of " + object->Path() + " that is not the first " + referenced.name +
+                                  " there, so the file cannot name it");
+      }
       return nullptr;
     }
     auto naming = naming_.find(object);

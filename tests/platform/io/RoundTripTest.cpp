@@ -272,15 +272,18 @@ TEST_F(RoundTripTest, WhatAFileCannotNameIsReportedNotWritten) {
   Widget& second = holder.AddComponent<Widget>();
   GameObject& elsewhere = engine.CreateTemplateObject("Elsewhere");
   first.peer = &second;  // a Widget reference reads back as the first Widget
+  first.anything = &second;
   first.target = &elsewhere;
   first.speed = std::nanf("");
   std::string text = "unchanged";
   EXPECT_FALSE(SceneWriter(*loader).WriteScene("scenes/Out.json", {&holder}, text, problems));
   EXPECT_EQ(text, "unchanged");
-  ASSERT_EQ(problems.size(), 3u) << ::testing::PrintToString(problems);
-  EXPECT_EQ(problems[0], "scenes/Out.json: Holder: Widget.speed: is not a finite number");
-  EXPECT_EQ(problems[1], "scenes/Out.json: Holder: Widget.target: refers to Elsewhere, which is neither in this file nor the root of a prefab");
-  EXPECT_EQ(problems[2], "scenes/Out.json: Holder: Widget.peer: refers to a Widget of Holder that is not the first Widget there, so the file cannot name it");
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "scenes/Out.json: Holder: Widget.speed: is not a finite number",
+                          "scenes/Out.json: Holder: Widget.target: refers to Elsewhere, which is neither in this file nor the root of a prefab",
+                          "scenes/Out.json: Holder: Widget.peer: refers to a Widget of Holder that is not the first Widget there, so the file cannot name it",
+                          "scenes/Out.json: Holder: Widget.anything: refers to a Widget of Holder, but a reference to any object names whole objects",
+                      }));
 }
 
 }  // namespace
