@@ -93,8 +93,12 @@ std::unique_ptr<Asset> FileBuilder::CreateAsset(const Json& document) {
     return nullptr;
   }
   const TypeInfo* type = TypeRegistry::Find(typeName->get<std::string>());
-  if (!type || type->category != TypeCategory::Asset || !type->create) {
+  if (!type || type->category != TypeCategory::Asset) {
     problems_.Add(file.At("type"), "unknown asset type \"" + typeName->get<std::string>() + "\"");
+    return nullptr;
+  }
+  if (!type->create) {
+    problems_.Add(file.At("type"), type->name + " is an abstract asset type");
     return nullptr;
   }
   std::unique_ptr<Asset> asset(static_cast<Asset*>(type->create()));
@@ -158,9 +162,13 @@ void FileBuilder::BuildComponent(GameObject& object, const Json& json, const Pla
     return;
   }
   const TypeInfo* type = TypeRegistry::Find(typeName->get<std::string>());
-  Component* component = type && type->category == TypeCategory::Component ? object.AddComponent(*type) : nullptr;
-  if (!component) {
+  if (!type || type->category != TypeCategory::Component) {
     problems_.Add(place.At("type"), "unknown component type \"" + typeName->get<std::string>() + "\"");
+    return;
+  }
+  Component* component = object.AddComponent(*type);
+  if (!component) {
+    problems_.Add(place.At("type"), type->name + " is not a component that data can add (abstract, or the node every object has)");
     return;
   }
   Place at = At(object).At(ComponentKey(object, *component));

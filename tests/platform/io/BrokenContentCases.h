@@ -64,8 +64,11 @@ inline std::vector<BrokenContentCase> BrokenContentCases() {
 
   cases.push_back({"syntax error", {{scene, "{\n  \"objects\": [\n    { \"name\": \"Root\", }\n  ]\n}\n"}}, {},
                    {"scenes/Broken.json: line 3, column 23: syntax error while parsing object key - unexpected '}'; expected string literal"}});
-  cases.push_back({"unknown component type", {{scene, Scene(R"({ "name": "Root", "components": [ { "type": "Jetpack" } ] })")}}, {},
-                   {"scenes/Broken.json: Root: components[0].type: unknown component type \"Jetpack\""}});
+  cases.push_back({"unknown component type",
+                   {{scene, Scene(R"({ "name": "Root", "components": [ { "type": "Jetpack" }, { "type": "Transform" } ] })")}},
+                   {},
+                   {"scenes/Broken.json: Root: components[0].type: unknown component type \"Jetpack\"",
+                    "scenes/Broken.json: Root: components[1].type: Transform is not a component that data can add (abstract, or the node every object has)"}});
   cases.push_back({"unknown field", {{scene, Scene(R"({ "name": "Root", "components": [ { "type": "Camera", "zoom": 2 } ] })")}}, {},
                    {"scenes/Broken.json: Root: Camera.zoom: Camera has no field \"zoom\""}});
   cases.push_back({"unknown object property and duplicate id",
