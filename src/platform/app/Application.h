@@ -18,10 +18,11 @@ namespace chimera {
 
 class Graphics;
 
+/// How to run: filled from the command line by the executable.
 struct ApplicationOptions {
   /// The window's size in its own coordinates; on high-DPI screens the picture has more pixels.
-  int width = 540;
-  int height = 960;
+  int width = 540;  ///< window points
+  int height = 960;  ///< window points
   /// Draw offscreen with real GL and no window to see.
   bool headless = false;
   /// No window and no GL at all; everything else runs.
@@ -34,15 +35,17 @@ struct ApplicationOptions {
   std::map<int, std::string> screenshots;
   /// With screenshotEvery > 0: every screenshotEvery-th frame goes to this folder.
   std::string screenshotDirectory;
-  int screenshotEvery = 0;
+  int screenshotEvery = 0;  ///< 0: no series
   /// Debug shapes on from the start (F2 switches them in a window).
   bool gizmos = false;
-  std::string title = "Chimera";
+  std::string title = "Chimera";  ///< of the window
 };
 
 class Application {
  public:
+  /// The engine must outlive the application.
   explicit Application(Engine& engine);
+  /// Closes first.
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -70,12 +73,15 @@ class Application {
   /// Stops or resumes frames; the window does this by itself when minimised or sent away.
   void SetPaused(bool paused);
 
+  /// Between a successful Open and Close.
   bool isOpen() const { return open_; }
+  /// Frames are stopped.
   bool paused() const { return paused_; }
   /// Drawing with GL, rather than with the null renderer.
   bool usesGl() const;
   /// Why a headless run went on without GL, or empty.
   const std::string& glProblem() const { return glProblem_; }
+  /// Frames run since Open.
   int framesRun() const { return framesRun_; }
 
  private:

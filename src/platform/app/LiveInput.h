@@ -17,13 +17,17 @@ class LiveInput : public InputSource {
 
   /// Mouse positions are window coordinates from the top-left.
   void MouseButton(bool down, Vector2 position);
+  /// The mouse moved, pressed or not.
   void MouseMoved(Vector2 position);
   /// Finger positions are fractions of the window from the top-left.
   void FingerDown(int64_t finger, Vector2 position);
+  /// Only the finger that holds the pointer moves or releases it.
   void FingerMoved(int64_t finger, Vector2 position);
   void FingerUp(int64_t finger, Vector2 position);
+  /// A key went down or up (repeats are not passed on).
   void Key(KeyCode key, bool down);
 
+  /// What happened since the last frame was read.
   InputFrame Next(int frame) override { return events_.Next(frame); }
 
  private:

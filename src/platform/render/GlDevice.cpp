@@ -24,7 +24,7 @@ constexpr size_t kBatchVertices = 300;
 
 uint8_t Unorm(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 constexpr int kOverlayFloats = 8;  // x, y, u, v, r, g, b, a
-constexpr int kLineFloats = 7;     // x, y, z, r, g, b, a
+constexpr int kLineFloats = 7;  // x, y, z, r, g, b, a
 
 std::string ShaderLog(GLuint object, bool program) {
   GLint length = 0;
@@ -430,12 +430,7 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
   if (overlay.quads.empty()) return;
 
   scratch_.clear();
-  struct Batch {
-    unsigned texture;
-    GLint first;
-    GLsizei count;
-  };
-  std::vector<Batch> batches;
+  textureRuns_.clear();
   for (const OverlayQuad& q : overlay.quads) {
     unsigned texture = TextureFor(overlay, q.texture);
     if (!texture) continue;
@@ -443,10 +438,10 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
                                  {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
     GLint first = static_cast<GLint>(scratch_.size() / kOverlayFloats);
     for (const auto& c : corners) scratch_.insert(scratch_.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
-    if (!batches.empty() && batches.back().texture == texture) batches.back().count += 6;
-    else batches.push_back({texture, first, 6});
+    if (!textureRuns_.empty() && textureRuns_.back().texture == texture) textureRuns_.back().count += 6;
+    else textureRuns_.push_back({texture, first, 6});
   }
-  if (batches.empty()) return;
+  if (textureRuns_.empty()) return;
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -459,9 +454,9 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
   glBindVertexArray(overlayArray_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-  for (const Batch& batch : batches) {
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+  for (const TextureRun& run : textureRuns_) {
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++drawCalls_;
   }
   glBindVertexArray(0);

@@ -27,6 +27,7 @@ class GlDevice {
 
   /// Sets the viewport and clears colour and depth.
   void BeginFrame(int width, int height, const Color& background);
+  /// Every run of the pass, each one draw call.
   void DrawMeshes(const MeshPass& pass);
   /// The overlay's quads in pixels, in order, blended, over everything drawn so far.
   void DrawOverlay(const OverlayDrawList& overlay, int width, int height);
@@ -34,6 +35,7 @@ class GlDevice {
   void DrawLines(const Matrix4x4& viewProjection, const std::vector<DebugLine>& lines);
   /// The back buffer, RGBA8, rows from the bottom up, fully opaque.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+  /// Waits until GL has drawn everything asked of it.
   void Finish();
   /// The draw calls made since the last time this was asked.
   int TakeDrawCalls();
@@ -43,6 +45,12 @@ class GlDevice {
   struct GpuTexture;
   struct Batch;
   struct BatchVertex;
+  /// Consecutive overlay quads that share a texture.
+  struct TextureRun {
+    unsigned texture;
+    int first;
+    int count;
+  };
   /// A program that shades meshes, with its uniforms.
   struct MeshProgram {
     unsigned program = 0;
@@ -73,6 +81,7 @@ class GlDevice {
   size_t batchesDrawn_ = 0;
   std::vector<float> scratch_;
   std::vector<BatchVertex> batchScratch_;
+  std::vector<TextureRun> textureRuns_;
   uint64_t frame_ = 0;
   int drawCalls_ = 0;
 };

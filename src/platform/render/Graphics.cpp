@@ -66,7 +66,7 @@ struct Graphics::Item {
   uint64_t meshIdentity;
   bool lit, transparent, mirrored;
   int renderOrder;
-  float depth;        // along the camera's forward
+  float depth;  // along the camera's forward
   uint32_t instance;  // into unsorted_
 
   bool SameRun(const Item& o) const { return meshIdentity == o.meshIdentity && lit == o.lit && transparent == o.transparent && mirrored == o.mirrored; }

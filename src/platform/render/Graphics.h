@@ -26,6 +26,7 @@ class Renderer;
 
 class Graphics : public Service {
  public:
+  /// Without GL until AttachGl; renderers and lights already enabled join at once.
   explicit Graphics(Engine& engine);
   ~Graphics() override;
 
@@ -47,15 +48,12 @@ class Graphics : public Service {
 
   /// What the last frame drew.
   struct Stats {
-    int renderers = 0;   // renderers with a mesh to draw
-    int culled = 0;      // of those, wholly outside the camera's view
-    int batches = 0;     // instanced runs of the 3D scene
-    int drawCalls = 0;   // GL draw calls of the whole frame; 0 without GL
+    int renderers = 0;  // renderers with a mesh to draw
+    int culled = 0;  // of those, wholly outside the camera's view
+    int batches = 0;  // instanced runs of the 3D scene
+    int drawCalls = 0;  // GL draw calls of the whole frame; 0 without GL
   };
   const Stats& stats() const { return stats_; }
-
-  /// Draws one frame now; the render phase of every frame calls it.
-  void Render();
 
  private:
   friend class Renderer;
@@ -71,6 +69,8 @@ class Graphics : public Service {
   void Remove(Renderer& renderer);
   void Add(Light& light);
   void Remove(Light& light);
+  /// The frame's render phase.
+  void Render();
   void PictureSize(int& width, int& height) const;
   void DrawGizmos();
   void BuildScene(const Camera& camera);

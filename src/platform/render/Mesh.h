@@ -11,15 +11,15 @@ namespace chimera {
 
 /// Up to four bone influences of one vertex; weights sum to 1.
 struct BoneWeight {
-  int bones[4] = {0, 0, 0, 0};
-  float weights[4] = {0, 0, 0, 0};
+  int bones[4] = {0, 0, 0, 0};  ///< indices into the renderer's bones
+  float weights[4] = {0, 0, 0, 0};  ///< unused influences weigh 0
 };
 
 /// Per-vertex offsets of one blend shape at full weight (100).
 struct BlendShape {
-  std::string name;
-  std::vector<Vector3> deltaVertices;
-  std::vector<Vector3> deltaNormals;
+  std::string name;  ///< as GetBlendShapeIndex finds it
+  std::vector<Vector3> deltaVertices;  ///< one per vertex
+  std::vector<Vector3> deltaNormals;  ///< one per vertex
 };
 
 /// Tells GPU copies apart. Every mesh, every copy and every assignment gets a new identity, so a
@@ -28,6 +28,7 @@ class MeshIdentity {
  public:
   MeshIdentity() : value_(Next()) {}
   MeshIdentity(const MeshIdentity&) : value_(Next()) {}
+  /// An assigned mesh is a new mesh to the caches.
   MeshIdentity& operator=(const MeshIdentity&) {
     value_ = Next();
     return *this;
@@ -40,13 +41,15 @@ class MeshIdentity {
   uint64_t value_;
 };
 
+/// Vertices, normals and texture coordinates share indices; triangles wind clockwise seen from
+/// the side they face (left-handed).
 struct Mesh {
-  std::vector<Vector3> vertices;
-  std::vector<Vector3> normals;
-  std::vector<Vector2> uvs;
+  std::vector<Vector3> vertices;  ///< in the mesh's own space
+  std::vector<Vector3> normals;  ///< one per vertex, pointing out
+  std::vector<Vector2> uvs;  ///< one per vertex, or none
   std::vector<uint32_t> triangles;  // three indices per triangle
-  std::vector<BoneWeight> boneWeights;
-  std::vector<BlendShape> blendShapes;
+  std::vector<BoneWeight> boneWeights;  ///< one per vertex, or none
+  std::vector<BlendShape> blendShapes;  ///< in index order
   /// Bumped whenever the data changes, so that GPU copies know to refresh.
   uint32_t version = 0;
   /// Which mesh this is, for GPU caches.

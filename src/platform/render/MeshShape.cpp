@@ -20,8 +20,8 @@ struct Ring {
   // The vertex normal is normalRadial * (direction from the centre) + normalAxial * axis.
   float normalRadial = 1;
   float normalAxial = 0;
-  float v = 0;                // texture coordinate along the sweep
-  float chainPosition = -1;   // tube: node index plus the fraction of the span to the next node
+  float v = 0;  // texture coordinate along the sweep
+  float chainPosition = -1;  // tube: node index plus the fraction of the span to the next node
 };
 
 /// Any unit vector at right angles to a unit direction.

@@ -14,11 +14,13 @@ namespace chimera {
 
 class Transform;
 
+/// The procedural shapes; a Plane faces +Y, a Cone points up, a Tube follows its nodes.
 enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Cone, Plane, Tube };
 
 /// What to build. Round shapes stand along +Y and are centred on the origin; the offset and
 /// rotation then move the built mesh within its node.
 struct MeshShape {
+  /// Which shape; the fields below that it does not use are ignored.
   ShapeKind kind = ShapeKind::Box;
   /// Box: edge lengths; Plane: extents along X and Z (Y unused).
   Vector3 size{1, 1, 1};
@@ -39,7 +41,7 @@ struct MeshShape {
   std::vector<Ref<Transform>> chain;
   /// Moves the built mesh within its node: rotated first (Euler degrees), then offset.
   Vector3 offset;
-  Vector3 rotation;
+  Vector3 rotation;  ///< Euler degrees
 };
 
 /// How many times (0 to 2) a shape's divisions can be halved and still look the same on a screen

@@ -13,10 +13,10 @@ namespace chimera {
 
 /// RGBA8 pixels, rows from the bottom up. A changed version makes the renderer upload it again.
 struct OverlayTexture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-  uint32_t version = 1;
+  int width = 0;  ///< pixels
+  int height = 0;  ///< pixels
+  std::vector<uint8_t> rgba;  ///< width * height * 4 bytes
+  uint32_t version = 1;  ///< bump after changing the pixels
 };
 
 struct OverlayQuad {
@@ -24,6 +24,7 @@ struct OverlayQuad {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   /// Texture coordinates of the (x0, y0) and (x1, y1) corners.
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  /// Multiplies the texture; its alpha blends the quad over what is behind.
   Color color = Color::White();
   /// An id from AddTexture, or 0 for plain colour.
   int texture = 0;
@@ -39,12 +40,14 @@ class OverlayDrawList : public Service {
     return nextTexture_++;
   }
   void RemoveTexture(int id) { textures_.erase(id); }
+  /// The texture registered under id, or null.
   const OverlayTexture* FindTexture(int id) const {
     auto it = textures_.find(id);
     return it == textures_.end() ? nullptr : it->second.get();
   }
   const std::map<int, std::shared_ptr<const OverlayTexture>>& textures() const { return textures_; }
 
+  /// This frame's quads, drawn in order; whoever fills the list clears it each frame.
   std::vector<OverlayQuad> quads;
 
  private:

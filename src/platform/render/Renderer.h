@@ -34,7 +34,9 @@ class Renderer : public Component {
   /// mesh that looks the same at that size.
   virtual const Mesh* MeshForScreenSize(float pixels) { return MeshToDraw(); }
 
+  /// Holds the run-time copies a clone's list names.
   void Awake() override;
+  /// Renderers join the graphics service while enabled.
   void OnEnable() override;
   void OnDisable() override;
 

@@ -7,9 +7,11 @@ namespace chimera {
 /// The size of the picture in pixels (the drawable size, so high-DPI screens count real pixels).
 class Screen : public Service {
  public:
+  /// Portrait 540x960 unless told otherwise; the application keeps it at the drawable size.
   explicit Screen(Engine&, int width = 540, int height = 960) : width(width), height(height) {}
-  int width;
-  int height;
+  int width;  ///< pixels
+  int height;  ///< pixels
+  /// Width over height.
   float aspect() const { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
 };
 

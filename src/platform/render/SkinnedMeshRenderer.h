@@ -17,13 +17,15 @@ enum class BlendShapeKind { Inflate, Stretch };
 
 /// A blend shape of a skinned mesh, as data describes it.
 struct BlendShapeDescription {
+  /// What GetBlendShapeIndex finds it by.
   std::string name;
+  /// Inflate along the normals, or stretch along an axis.
   BlendShapeKind kind = BlendShapeKind::Inflate;
   /// Inflate: how far each vertex moves along its normal at full weight.
   float amount = 0.1f;
   /// Stretch: the axis in the mesh's space along which lengths grow by factor at full weight.
   Vector3 axis{0, 1, 0};
-  float factor = 1.5f;
+  float factor = 1.5f;  ///< above zero
   /// The current weight, 0 to 100.
   float weight = 0;
 };
@@ -32,11 +34,14 @@ class SkinnedMeshRenderer : public Renderer {
  public:
   /// The shape to build; a Tube runs through the bones, in their order.
   MeshShape shape;
+  /// The nodes the mesh follows; bone weights refer to them by index.
   std::vector<Ref<Transform>> bones;
+  /// The blend shapes, by index, with their weights.
   std::vector<BlendShapeDescription> blendShapes;
 
   /// The undeformed mesh with its bone weights and blend shapes, in this node's space.
   const Mesh* sharedMesh();
+  /// How many blend shapes there are.
   int blendShapeCount() const { return static_cast<int>(blendShapes.size()); }
   /// The weight of a blend shape (0 for an index it does not have).
   float GetBlendShapeWeight(int index) const;
@@ -54,7 +59,9 @@ class SkinnedMeshRenderer : public Renderer {
   /// Builds the mesh again, with bind poses from where the bones are now.
   void Rebuild();
 
+  /// Builds the mesh, with bind poses from the bones' poses now.
   void Awake() override;
+  /// The deformed mesh, deformed first if anything changed.
   const Mesh* MeshToDraw() override;
 
  private:
