@@ -351,7 +351,11 @@ int DetailLevelFor(const MeshShape& shape, float pixels) {
   const float across = std::max(pixels, 1.0f);
   const float needed = std::max(static_cast<float>(kLeastRoundSegments), Mathf::PI / std::acos(1.0f - 1.0f / across));
   int level = 0;
-  while (level < kMaxDetailLevel && static_cast<float>(shape.segments >> (level + 1)) >= needed) ++level;
+  // Each level halves the divisions, down to the fewest that still look round.
+  while (level < kMaxDetailLevel && (shape.segments >> level) > kLeastRoundSegments &&
+         static_cast<float>(std::max(kLeastRoundSegments, shape.segments >> (level + 1))) >= needed) {
+    ++level;
+  }
   return level;
 }
 

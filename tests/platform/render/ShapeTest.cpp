@@ -136,6 +136,11 @@ TEST(ShapeTest, SmallOnScreenRoundShapesLoseDivisionsTheyDoNotNeed) {
     shape.kind = c.kind;
     EXPECT_EQ(DetailLevelFor(shape, c.pixels), c.level) << static_cast<int>(c.kind) << " at " << c.pixels << " pixels";
   }
+  MeshShape usual = Make(ShapeKind::Sphere);  // 16 segments
+  EXPECT_EQ(DetailLevelFor(usual, 3), 2) << "the last level stops at the fewest divisions that look round";
+  EXPECT_EQ(CoarserShape(usual, 2).segments, 6);
+  usual.segments = 6;
+  EXPECT_EQ(DetailLevelFor(usual, 3), 0) << "nothing to take away";
   MeshShape half = CoarserShape(sphere, 1);
   EXPECT_EQ(half.segments, 16);
   EXPECT_EQ(half.rings, 8);
