@@ -6,11 +6,11 @@
 namespace chimera::PartMotion {
 
 void TurnTo(Component& part, const Vector3& eulerAngles, float seconds, Ease ease) {
-  part.engine().Get<Tweens>().Rotation(part.transform(), eulerAngles, seconds, RotateMode::Shortest).SetEase(ease);
+  Tweens::Of(part.engine()).Rotation(part.transform(), eulerAngles, seconds, RotateMode::Shortest).SetEase(ease);
 }
 
 void MoveTo(Component& part, const Vector3& position, float seconds, Ease ease) {
-  part.engine().Get<Tweens>().Position(part.transform(), position, seconds).SetEase(ease);
+  Tweens::Of(part.engine()).Position(part.transform(), position, seconds).SetEase(ease);
 }
 
 void ReturnToStart(Component& part, const Vector3& startPosition, const Vector3& startRotation) {

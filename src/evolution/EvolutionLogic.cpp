@@ -62,7 +62,7 @@ void EvolutionLogic::Evolve(int num) {
   }
   if (level >= 0 && level < static_cast<int>(scaleData.size()) && scaleObjectOnEvolve && objectToScale) {
     float target = scaleData[static_cast<size_t>(level)];
-    if (tweenScale) engine().Get<Tweens>().Scale(*objectToScale, target, tweenTime).SetEase(tweenEase);
+    if (tweenScale) Tweens::Of(engine()).Scale(*objectToScale, target, tweenTime).SetEase(tweenEase);
     else objectToScale->SetLocalScale(Vector3::One() * target);
   }
   OnEvolutionComplete.Invoke();

@@ -76,7 +76,10 @@ class PhaseTest : public ::testing::Test {
     }
     for (size_t i = 0; i < all.size(); ++i) {
       Listen(manager->monsterData[i].OnPhaseStart, "start" + std::to_string(i));
-      Listen(manager->monsterData[i].OnPhaseComplete, "complete" + std::to_string(i) + (cameras[i]->activeSelf() ? "" : ":off"));
+      // Whether the phase's camera is still on when its completion is raised.
+      manager->monsterData[i].OnPhaseComplete.AddListener([this, i](Object*) {
+        events.push_back("complete" + std::to_string(i) + (cameras[i]->activeSelf() ? ":on" : ":off"));
+      });
     }
     Listen(manager->OnAttachedCurrntPart, "enough");
     Listen(manager->OnAttachedFaceParts, "face");
@@ -114,8 +117,9 @@ TEST_F(PhaseTest, TheTorsoChoiceAndThePhasesRunInOrderWithTheirCamerasAndEvents)
   EXPECT_TRUE(creature->activeSelf());
   EXPECT_TRUE(ReferenceBody::instance);
   EXPECT_FALSE(manager->selectBodyCamera->activeSelf());
-  // Leaving the torso choice raises its event before switching its camera off.
-  EXPECT_EQ(Take(), (std::vector<std::string>{"complete0", "start1"}));
+  // Leaving the torso choice raises its event before switching its camera off; the part phases
+  // switch first and raise after.
+  EXPECT_EQ(Take(), (std::vector<std::string>{"complete0:on", "start1"}));
   EXPECT_EQ(Switches(), "00 11 00 00 ");
   EXPECT_EQ(manager->index, 1);
   EXPECT_EQ(manager->currentPhase.phase, CreateMonsterPhase::LEG);
@@ -124,7 +128,7 @@ TEST_F(PhaseTest, TheTorsoChoiceAndThePhasesRunInOrderWithTheirCamerasAndEvents)
   EXPECT_EQ(candidate->GetComponent<Select3DObject>(), nullptr);  // it can be chosen once only
 
   manager->LoadNextPart();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"complete1", "start2"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"complete1:off", "start2"}));
   EXPECT_EQ(Switches(), "00 00 11 00 ");
   EXPECT_EQ(Groups(), "0100");
   manager->LoadNextPart();
@@ -133,7 +137,7 @@ TEST_F(PhaseTest, TheTorsoChoiceAndThePhasesRunInOrderWithTheirCamerasAndEvents)
   manager->LoadNextPart();
   EXPECT_EQ(manager->index, 4);
   EXPECT_TRUE(manager->playerFullViewCamera->activeSelf());
-  EXPECT_EQ(Take(), (std::vector<std::string>{"complete2", "start3", "complete3", "all"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"complete2:off", "start3", "complete3:off", "all"}));
   // The last group shown stays; a stray call after the end changes nothing.
   EXPECT_EQ(Groups(), "0001");
   manager->LoadNextPart();
@@ -190,7 +194,7 @@ TEST_F(PhaseTest, ABodyPhaseHidesEveryGroupAndTwoEntriesFinishAtTheFirstNext) {
   Take();
   manager->LoadNextPart();
   EXPECT_TRUE(manager->playerFullViewCamera->activeSelf());
-  EXPECT_EQ(Take(), (std::vector<std::string>{"complete1", "all"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"complete1:off", "all"}));
 }
 
 TEST_F(PhaseTest, ATapWithoutALevelManagerChangesNothingAndTheTorsoCanBeChosenLater) {

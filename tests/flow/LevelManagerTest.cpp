@@ -75,7 +75,9 @@ TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsRead) {
     GameObject& bridge = fixture.world.Make("Analytics");
     bridge.AddComponent<GameAnalytics>();
     fixture.world.Step();
-    if (c.expected >= 0) EXPECT_EQ(fixture.manager->level, c.expected);
+    if (c.expected >= 0) {
+      EXPECT_EQ(fixture.manager->level, c.expected);
+    }
     EXPECT_GE(fixture.manager->level, 0);
     EXPECT_LT(fixture.manager->level, 5);
     ASSERT_FALSE(fixture.world.sdk->events().empty());
