@@ -90,6 +90,8 @@ class Engine {
   /// Every active object with this tag, in hierarchy order.
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
   size_t ObjectCount() const { return objects_.size(); }
+  /// Grows whenever a node changes parent, so that caches of the hierarchy know to refresh.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
 
   /// Makes a loaded hierarchy part of the running scene and runs its creation callbacks.
   void AddToScene(GameObject& root);
@@ -101,6 +103,8 @@ class Engine {
   bool quitRequested() const { return quitRequested_; }
   int exitCode() const { return exitCode_; }
   void RequestQuit(int exitCode = 0);
+  /// Scaled time gathered toward the next fixed step; what blends poses between physics steps.
+  float fixedStepBacklog() const { return fixedAccumulator_; }
 
   // ---- services ----
   template <class T>
@@ -217,6 +221,7 @@ class Engine {
   std::map<std::string, std::unique_ptr<Object>> assets_;
   std::map<std::string, Ref<GameObject>> prefabs_;
   float fixedAccumulator_ = 0;
+  uint64_t hierarchyVersion_ = 0;
   int pendingScene_ = -1;
   int pendingSceneDelay_ = 0;
   int activeScene_ = -1;

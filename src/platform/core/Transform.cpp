@@ -13,7 +13,23 @@ void Transform::MarkDirty() {
   // A dirty node's descendants are all dirty already, so the walk stops there.
   if (dirty_) return;
   dirty_ = true;
+  for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnTransformChanged(*this);
   for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  watcher.nextWatcher_ = watchers_;
+  watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+    if (*link == &watcher) {
+      *link = watcher.nextWatcher_;
+      watcher.nextWatcher_ = nullptr;
+      return;
+    }
+  }
 }
 
 void Transform::RemoveChild(Transform* child) {
@@ -37,6 +53,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   GameObject& self = gameObject();
   Engine& engine = self.engine();
+  ++engine.hierarchyVersion_;
   if (parent_) {
     parent_->RemoveChild(this);
   } else if (!self.isTemplate()) {

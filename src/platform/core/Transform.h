@@ -11,6 +11,20 @@ namespace chimera {
 
 enum class Space { Self, World };
 
+/// Hears when a node's world pose may have changed, so that a service mirroring poses (physics)
+/// need not poll every node. The call comes in the middle of a change: note the node, act later.
+class TransformWatcher {
+ public:
+  virtual void OnTransformChanged(Transform& node) = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+
+ private:
+  friend class Transform;
+  TransformWatcher* nextWatcher_ = nullptr;
+};
+
 class Transform final : public Component {
  public:
   explicit Transform(GameObject& owner);
@@ -78,6 +92,12 @@ class Transform final : public Component {
   void Rotate(const Vector3& axis, float angleDegrees, Space relativeTo = Space::Self);
   void Translate(const Vector3& translation, Space relativeTo = Space::Self);
 
+  // ---- watchers ----
+  /// The watcher hears of the first change after each read of the world pose; read it once after
+  /// adding. Remove the watcher before it or the node goes.
+  void AddWatcher(TransformWatcher& watcher);
+  void RemoveWatcher(TransformWatcher& watcher);
+
  private:
   friend class Engine;
   friend class GameObject;
@@ -92,6 +112,7 @@ class Transform final : public Component {
   mutable Matrix4x4 world_;
   mutable Quaternion worldRotation_;
   mutable bool dirty_ = true;
+  TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace chimera

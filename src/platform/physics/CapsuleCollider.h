@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace chimera {
+
+/// A cylinder with round caps along one axis of the node.
+class CapsuleCollider final : public Collider {
+ public:
+  float radius() const { return radius_; }
+  /// The radius must be finite and not negative.
+  void SetRadius(float value);
+  /// The full height, caps included; a height below twice the radius makes a ball.
+  float height() const { return height_; }
+  void SetHeight(float value);
+  /// 0, 1 or 2: the axis is the node's X, Y or Z.
+  int direction() const { return direction_; }
+  /// Other values are refused with a warning.
+  void SetDirection(int value);
+  ColliderShape shape() const override;
+
+ protected:
+  void CheckShapeValues() override;
+
+ private:
+  friend void RegisterPhysicsTypes();
+  float radius_ = 0.5f;
+  float height_ = 2;
+  int direction_ = 1;
+};
+
+}  // namespace chimera

@@ -1,0 +1,45 @@
+#pragma once
+// Private to the physics library: which pairs of colliders touch after each step, and which of
+// them did not touch after the step before. A pair begins to touch when its surfaces meet; it
+// keeps touching while Bullet keeps any contact point for it, so that resting contacts that
+// jitter at the surface do not begin again and again.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/WorldRecords.h"
+
+namespace chimera::physics_detail {
+
+/// A pair of colliders that began to touch in the last step.
+struct Touch {
+  /// The one that joined the world first.
+  ColliderRecord* a;
+  ColliderRecord* b;
+  const btPersistentManifold* manifold;
+  /// A trigger pair rather than a solid contact.
+  bool trigger;
+};
+
+class ContactTracker {
+ public:
+  /// Reads the manifolds after a step and fills began with the pairs that began to touch, in
+  /// the order of their colliders' ids, solid contacts before trigger pairs.
+  void Update(btDispatcher& dispatcher, std::vector<Touch>& began);
+
+ private:
+  struct Entry {
+    uint64_t key;
+    ColliderRecord* a;
+    ColliderRecord* b;
+    const btPersistentManifold* manifold;
+    bool meeting;
+  };
+  void Add(ColliderRecord* first, ColliderRecord* second, const btPersistentManifold& manifold, bool meeting);
+
+  std::vector<Entry> entries_;
+  std::vector<uint64_t> touching_;
+  std::vector<uint64_t> next_;
+};
+
+}  // namespace chimera::physics_detail

@@ -1,0 +1,23 @@
+#pragma once
+// Private to the physics library: the wording of its warnings.
+
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace chimera {
+class Component;
+}
+
+namespace chimera::physics_detail {
+
+/// "BoxCollider on Level/Wall": the component's type and its object's path.
+std::string Describe(const Component& component);
+/// Warns that setting got a value that is not finite and was refused; false in that case.
+bool AcceptFinite(const Component& owner, const char* setting, float value);
+bool AcceptFinite(const Component& owner, const char* setting, const Vector3& value);
+bool AcceptFinite(const Component& owner, const char* setting, const Quaternion& value);
+/// Writes a warning about the component.
+void Warn(const Component& component, const std::string& text);
+
+}  // namespace chimera::physics_detail

@@ -1,0 +1,157 @@
+#pragma once
+// Private to the physics library: the Bullet world behind the Physics service.
+//
+// Components join and leave through Add and Remove (from their enable and disable) and report
+// changes through the Rebuild calls; all of that only marks records. Prepare brings the Bullet
+// side up to date: first the nodes that moved (their watchers queued them), then the structure
+// (records dropped, owners resolved, shapes, bodies and joints rebuilt). It runs before every
+// step, query and body operation, and never inside a step.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/LayerMask.h"
+#include "platform/physics/ContactTracker.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/physics/WorldRecords.h"
+
+namespace chimera::physics_detail {
+
+/// Accepts only the broadphase pairs that can make events or push bodies.
+class PairFilter final : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+/// What a ray query looks for.
+struct RayQuery {
+  Vector3 origin;
+  Vector3 direction;
+  float maxDistance;
+  LayerMask layerMask;
+  bool hitTriggers;
+};
+
+class World {
+ public:
+  explicit World(Engine& engine);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Engine& engine() const { return engine_; }
+
+  // ---- membership and changes ----
+  void Add(Rigidbody& body);
+  void Remove(Rigidbody& body);
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(CharacterJoint& joint);
+  void Remove(CharacterJoint& joint);
+  /// The body's shape or kind must be built again.
+  void Rebuild(BodyRecord& body);
+  void Rebuild(ColliderRecord& collider);
+  void Rebuild(JointRecord& joint);
+  /// Applies the component's settings to a built body at once (or rebuilds it if its kind changed).
+  void ApplySettings(BodyRecord& body);
+  /// Called by the watchers: the node of the record may have moved.
+  void NoteMoved(Link& link, Transform& node);
+  /// The body has a MovePosition or MoveRotation for the next step.
+  void NoteMove(BodyRecord& body);
+
+  /// Brings the Bullet side up to date with the nodes and the components.
+  void Prepare();
+
+  // ---- stepping ----
+  /// One step with its contact callbacks; false if refused because a step is running.
+  bool Step(float seconds);
+  /// Shows interpolating bodies between their last two step poses; alpha in [0, 1].
+  void Interpolate(float alpha);
+
+  // ---- settings and queries ----
+  const Vector3& gravity() const { return gravity_; }
+  void SetGravity(const Vector3& value);
+  bool Raycast(const RayQuery& query, RaycastHit& hit);
+  std::vector<RaycastHit> RaycastAll(const RayQuery& query);
+  std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, LayerMask layerMask, bool hitTriggers);
+
+  // ---- bodies ----
+  /// Writes a pose to a body's node, keeping the watcher quiet about its own write.
+  void WriteNode(BodyRecord& body, const btTransform& pose);
+  /// Keeps the speeds within the component's caps and the frozen axes still.
+  static void LimitMotion(BodyRecord& body);
+
+ private:
+  // Prepare's parts.
+  void FollowMovedNodes();
+  void FollowBody(BodyRecord& body);
+  void FollowCollider(ColliderRecord& collider);
+  void Sync();
+  void TakeOut(BodyRecord& body);
+  void MarkForRebuild(BodyRecord& body);
+  void RemoveObject(ColliderRecord& collider);
+  void DropDetached();
+  void ResolveOwners();
+  void BuildStatic(ColliderRecord& collider);
+  void BuildBody(BodyRecord& body);
+  bool BuildColliderShape(ColliderRecord& collider, bool convexOnly);
+  void UpdateWatch(ColliderRecord& collider);
+  void SortBodies();
+  void PlaceAttached(BodyRecord& body);
+  void WakeAround(const btCollisionObject& object);
+  btTransform ColliderPose(const ColliderRecord& collider) const;
+
+  // Joints (WorldJoints.cpp).
+  void BuildJoints();
+  void BuildJoint(JointRecord& joint, BodyRecord& body, BodyRecord* connected);
+  void RemoveConstraint(JointRecord& joint);
+
+  // Stepping (WorldStep.cpp).
+  void BeforeStep();
+  void AfterStep();
+  void DispatchContacts();
+
+  // Queries (WorldQueries.cpp).
+  void RefreshBounds();
+  bool ClipRay(const RayQuery& query, btVector3& from, btVector3& to, float& start, float& length) const;
+  void CastRay(const RayQuery& query, std::vector<RaycastHit>& hits, bool nearestOnly);
+
+  Engine& engine_;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  PairFilter filter_;
+  btEmptyShape emptyShape_;
+  Vector3 gravity_{0, -9.81f, 0};
+
+  // Bodies stay sorted parents first, so that writing a parent's node never moves a child
+  // that was written already.
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::unordered_map<const GameObject*, BodyRecord*> bodyByObject_;
+  std::vector<Link*> moved_;
+  std::vector<Link*> movedScratch_;
+  std::vector<BodyRecord*> pendingMoves_;
+  uint32_t nextBodyId_ = 1;
+  uint32_t nextColliderId_ = 1;
+  uint64_t hierarchyVersion_;
+  bool structureDirty_ = false;
+  bool ownersDirty_ = false;
+  bool jointsDirty_ = false;
+  bool orderDirty_ = false;
+  bool boundsStale_ = false;
+  bool stepping_ = false;
+  const Transform* writingNode_ = nullptr;
+
+  ContactTracker contacts_;
+  std::vector<Touch> began_;
+};
+
+}  // namespace chimera::physics_detail
