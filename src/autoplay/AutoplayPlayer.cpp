@@ -70,6 +70,12 @@ std::vector<Transform*> SlotsFor(const GameObject& part, ReferenceBody& body) {
   return {};
 }
 
+/// Where a finger aims at an object: the middle of its collider, or its node without one.
+Vector3 AimPoint(const GameObject& object) {
+  if (const Collider* collider = object.GetComponent<Collider>()) return object.transform().TransformPoint(collider->center());
+  return object.transform().position();
+}
+
 bool StillOnShelf(const GameObject& part) {
   const DragObject* drag = part.GetComponent<DragObject>();
   const AttachObject* attach = part.GetComponent<AttachObject>();
@@ -147,7 +153,7 @@ std::optional<Gesture> AutoplayPlayer::ChooseTorso() {
   if (candidates.empty()) return std::nullopt;
   std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
   Select3DObject& chosen = *candidates[pick(random_)];
-  if (auto point = ScreenPoint(chosen.transform().position())) return Gesture::Tap(*point);
+  if (auto point = ScreenPoint(AimPoint(chosen.gameObject()))) return Gesture::Tap(*point);
   return std::nullopt;
 }
 
@@ -195,7 +201,7 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
     std::optional<Vector3> target;
     if (part.GetComponent<AttachObject>()) {
       std::vector<Transform*> slots = SlotsFor(part, body);
-      if (!slots.empty()) target = slots.front()->position();
+      if (!slots.empty()) target = AimPoint(slots.front()->gameObject());
     } else {
       // Surface parts go onto the body around its middle, a little apart from one another.
       for (VertexData* anchor : body.gameObject().GetComponentsInChildren<VertexData>()) {
@@ -206,12 +212,12 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
         const float spread = 0.25f;
         float angle = static_cast<float>(triesInPhase_) * 2.4f;
         Vector3 offset = camera->transform().right() * (std::cos(angle) * spread) + camera->transform().up() * (std::sin(angle) * spread);
-        target = surface->transform().TransformPoint(surface->center()) + offset;
+        target = AimPoint(surface->gameObject()) + offset;
         break;
       }
     }
     if (!target) continue;
-    std::optional<Vector2> from = ScreenPoint(part.transform().position());
+    std::optional<Vector2> from = ScreenPoint(AimPoint(part));
     std::optional<Vector2> to = ScreenPoint(*target);
     if (!from || !to) continue;
     triedParts_.insert(&part);
