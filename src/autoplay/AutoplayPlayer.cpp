@@ -127,7 +127,10 @@ void AutoplayPlayer::UpdateMilestone() {
     bool lost = ui.gameLosePanel && ui.gameLosePanel->activeInHierarchy();
     if (won || lost) now = std::max(now, Milestone::Outcome);
   }
-  reached_ = std::max(reached_, now);
+  while (reached_ < now) {
+    reached_ = static_cast<Milestone>(static_cast<int>(reached_) + 1);
+    Say(std::string("reached ") + MilestoneName(reached_));
+  }
 }
 
 std::optional<Gesture> AutoplayPlayer::Decide() {
@@ -144,7 +147,10 @@ std::optional<Gesture> AutoplayPlayer::ClaimRevealedPart() {
   if (!levels || !levels->showUnlocked) return std::nullopt;
   ShowUnlockedPart& reveal = *levels->showUnlocked;
   if (!reveal.m_panel || !reveal.m_panel->activeInHierarchy()) return std::nullopt;
-  if (auto button = ButtonCalling("ClaimItem")) return Gesture::Tap(*button);
+  if (auto button = ButtonCalling("ClaimItem")) {
+    Say("claims the revealed part");
+    return Gesture::Tap(*button);
+  }
   return std::nullopt;
 }
 
@@ -153,7 +159,10 @@ std::optional<Gesture> AutoplayPlayer::ChooseTorso() {
   if (candidates.empty()) return std::nullopt;
   std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
   Select3DObject& chosen = *candidates[pick(random_)];
-  if (auto point = ScreenPoint(AimPoint(chosen.gameObject()))) return Gesture::Tap(*point);
+  if (auto point = ScreenPoint(AimPoint(chosen.gameObject()))) {
+    Say("taps a torso");
+    return Gesture::Tap(*point);
+  }
   return std::nullopt;
 }
 
@@ -187,7 +196,10 @@ std::optional<Gesture> AutoplayPlayer::AssemblePhase(CreateMonsterManager& manag
     }
   }
   if (!enough) return std::nullopt;
-  if (auto next = ButtonCalling("LoadNextPart")) return Gesture::Tap(*next);
+  if (auto next = ButtonCalling("LoadNextPart")) {
+    Say("taps Next");
+    return Gesture::Tap(*next);
+  }
   return std::nullopt;
 }
 
@@ -221,10 +233,13 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
     std::optional<Vector2> to = ScreenPoint(*target);
     if (!from || !to) continue;
     triedParts_.insert(&part);
+    Say("drags a part tagged " + part.tag + " onto the creature");
     return Gesture::Drag(*from, *to, kDragFrames, kHoldFrames);
   }
   return std::nullopt;
 }
+
+void AutoplayPlayer::Say(const std::string& what) { engine_.log().Info("autoplay: " + what); }
 
 std::optional<Vector2> AutoplayPlayer::ScreenPoint(const Vector3& world) const {
   Camera* camera = Camera::main(engine_);

@@ -50,6 +50,8 @@ class AutoplayPlayer {
   std::optional<Vector2> ButtonCalling(const std::string& operation) const;
   /// How many parts the autoplay wants on in this phase before it moves on.
   int PartsWanted(const MonsterCreateData& phase, ReferenceBody& body) const;
+  /// Says what the player does, on the log.
+  void Say(const std::string& what);
 
   Engine& engine_;
   ScriptedInput& script_;

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Chimera.h"
+#include "platform/core/Engine.h"
+#include "platform/settings/Settings.h"
+#include "testing/TempDirectory.h"
+
+namespace chimera::testing {
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(AutoplayTest, ChoosesATorsoAndClaimsRevealedPartsOnlyOnce) {
+  TempDirectory data;
+  const std::vector<std::string> run = {"--null-renderer", "--autoplay", "--until", "torso", "--frames", "3000", "--data-dir", data.path().string()};
+  ProcessResult first = RunChimera(run);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("autoplay reached torso"), std::string::npos);
+  EXPECT_GE(Count(first.output, "autoplay: claims the revealed part"), 1);
+  {
+    Engine engine;
+    engine.log().SetEcho(false);
+    Settings settings(engine, data.path());
+    EXPECT_EQ(settings.GetInt("ArmNoodle"), 1);
+  }
+  // The same player again: what it claimed stays claimed, so nothing is revealed to it.
+  ProcessResult second = RunChimera(run);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(Count(second.output, "autoplay: claims the revealed part"), 0) << second.output;
+}
+
+TEST(AutoplayTest, AssemblesAWholeCreature) {
+  TempDirectory data;
+  ProcessResult result = RunChimera({"--null-renderer", "--autoplay", "--until", "assembled", "--frames", "6000", "--data-dir", data.path().string()});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("autoplay reached assembled"), std::string::npos);
+  EXPECT_GE(Count(result.output, "autoplay: drags a part tagged leg"), 2);
+  EXPECT_GE(Count(result.output, "autoplay: drags a part tagged arm"), 2);
+  EXPECT_GE(Count(result.output, "autoplay: drags a part tagged head"), 1);
+  EXPECT_GE(Count(result.output, "autoplay: taps Next"), 4);
+}
+
+TEST(AutoplayTest, AMilestoneNotReachedInTimeExitsWithOneNamingTheLastReached) {
+  TempDirectory data;
+  ProcessResult result = RunChimera({"--null-renderer", "--autoplay", "--until", "assembled", "--frames", "60", "--data-dir", data.path().string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.output.find("last milestone reached: none"), std::string::npos) << result.output;
+}
+
+TEST(AutoplayTest, ARecordedRunReplaysToTheSamePicture) {
+  TempDirectory folder;
+  std::string recording = (folder.path() / "input.txt").string();
+  std::string played = (folder.path() / "played.png").string();
+  std::string replayed = (folder.path() / "replayed.png").string();
+  const int frames = 700;
+  ProcessResult first = RunChimera({"--headless", "--autoplay", "--until", "assembled", "--frames", std::to_string(frames), "--seed", "3",
+                                    "--record", recording, "--screenshot", std::to_string(frames) + ":" + played, "--data-dir",
+                                    (folder.path() / "a").string()});
+  ASSERT_EQ(first.signal, 0) << first.output;
+  ProcessResult second = RunChimera({"--headless", "--replay", recording, "--frames", std::to_string(frames), "--seed", "3", "--screenshot",
+                                     std::to_string(frames) + ":" + replayed, "--data-dir", (folder.path() / "b").string()});
+  ASSERT_EQ(second.status, 0) << second.output;
+  std::string a = ReadBytes(played), b = ReadBytes(replayed);
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the replay drew a different last frame";
+}
+
+}  // namespace
+}  // namespace chimera::testing

@@ -1,0 +1,24 @@
+#pragma once
+// Runs the real chimera executable and tells how it ended.
+
+#include <string>
+#include <vector>
+
+namespace chimera::testing {
+
+struct ProcessResult {
+  /// The exit status, or -1 when a signal ended the process.
+  int status = -1;
+  /// The signal that ended it, or 0.
+  int signal = 0;
+  /// What it wrote to its standard output and error, interleaved.
+  std::string output;
+};
+
+/// Runs chimera with the arguments and waits for it.
+ProcessResult RunChimera(const std::vector<std::string>& arguments);
+
+/// The path of the source tree's assets folder.
+std::string SourceAssets();
+
+}  // namespace chimera::testing
