@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/vcam/CameraBrain.h"
 
 namespace chimera {
 
@@ -30,7 +31,7 @@ namespace {
 constexpr int kDragFrames = 30;
 constexpr int kHoldFrames = 30;
 // Frames to let things settle after a gesture.
-constexpr int kRestFrames = 15;
+constexpr int kRestFrames = 20;
 constexpr int kTriesPerPhase = 12;
 
 template <class T>
@@ -129,16 +130,26 @@ void AutoplayPlayer::UpdateMilestone() {
   }
   while (reached_ < now) {
     reached_ = static_cast<Milestone>(static_cast<int>(reached_) + 1);
-    Say(std::string("reached ") + MilestoneName(reached_));
+    Say(std::string("reached ") + MilestoneName(reached_) + " at frame " + std::to_string(engine_.time().frameCount));
   }
 }
 
 std::optional<Gesture> AutoplayPlayer::Decide() {
+  // Like a player, it waits for the view to settle before it reaches for anything.
+  if (Camera* camera = Camera::main(engine_)) {
+    if (CameraBrain* brain = camera->gameObject().GetComponent<CameraBrain>(); brain && brain->isBlending()) return std::nullopt;
+  }
   if (auto claim = ClaimRevealedPart()) return claim;
   CreateMonsterManager* manager = CreateMonsterManager::instance.Get();
   if (!manager) return std::nullopt;
   if (manager->index == 0) return ChooseTorso();
   if (manager->index < static_cast<int>(manager->monsterData.size())) return AssemblePhase(*manager);
+  if (reached_ < Milestone::Run && goal_.until > Milestone::Assembled) {
+    if (auto run = ButtonCalling("Move")) {
+      Say("taps Run");
+      return Gesture::Tap(*run);
+    }
+  }
   return std::nullopt;
 }
 
