@@ -9,19 +9,16 @@ namespace {
 // Surfaces that come this close count as meeting; Bullet keeps points a little apart too.
 constexpr btScalar kMeetingDistance = 0;
 
-bool IsCompound(const btCollisionObject& object) {
-  auto* link = static_cast<const Link*>(object.getUserPointer());
-  return link->kind == Link::Kind::Body && static_cast<const BodyRecord*>(link)->compound;
-}
-
 }  // namespace
 
-void ContactTracker::Add(ColliderRecord* first, ColliderRecord* second, const btPersistentManifold& manifold, bool meeting) {
-  if (!first || !second) return;
-  if (first->id > second->id) std::swap(first, second);
-  const bool trigger = first->trigger || second->trigger;
-  const uint64_t key = (uint64_t(trigger) << 63) | (uint64_t(first->id) << 31) | uint64_t(second->id);
-  entries_.push_back({key, first, second, &manifold, meeting});
+void ContactTracker::Add(uint32_t first, uint32_t second, bool trigger, const btPersistentManifold& manifold, bool meeting,
+                         ColliderRecord* a, ColliderRecord* b) {
+  if (first > second) {
+    std::swap(first, second);
+    std::swap(a, b);
+  }
+  const uint64_t key = (uint64_t(trigger) << 63) | (uint64_t(first) << 31) | uint64_t(second);
+  entries_.push_back({key, &manifold, meeting, a, b});
 }
 
 void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Touch>& began) {
@@ -33,18 +30,19 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Touch>& began)
     if (points == 0) continue;
     const btCollisionObject& object0 = *manifold.getBody0();
     const btCollisionObject& object1 = *manifold.getBody1();
-    if (!object0.getUserPointer() || !object1.getUserPointer()) continue;
-    if (!IsCompound(object0) && !IsCompound(object1)) {
-      // One collider on each side: one entry for the whole manifold.
+    if (object0.getUserIndex() >= 0 && object1.getUserIndex() >= 0) {
+      // One collider on each side, named by the objects themselves: one entry for the manifold.
       bool meeting = false;
       for (int p = 0; p < points && !meeting; ++p) meeting = manifold.getContactPoint(p).getDistance() <= kMeetingDistance;
-      Add(ColliderAt(object0, -1, -1), ColliderAt(object1, -1, -1), manifold, meeting);
+      Add(static_cast<uint32_t>(object0.getUserIndex()), static_cast<uint32_t>(object1.getUserIndex()),
+          object0.getUserIndex2() || object1.getUserIndex2(), manifold, meeting, nullptr, nullptr);
       continue;
     }
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& point = manifold.getContactPoint(p);
-      Add(ColliderAt(object0, point.m_partId0, point.m_index0), ColliderAt(object1, point.m_partId1, point.m_index1), manifold,
-          point.getDistance() <= kMeetingDistance);
+      ColliderRecord* a = ColliderAt(object0, point.m_partId0, point.m_index0);
+      ColliderRecord* b = ColliderAt(object1, point.m_partId1, point.m_index1);
+      if (a && b) Add(a->id, b->id, a->trigger || b->trigger, manifold, point.getDistance() <= kMeetingDistance, a, b);
     }
   }
 
@@ -59,7 +57,12 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Touch>& began)
     while (previous < touching_.size() && touching_[previous] < entry.key) ++previous;
     const bool wasTouching = previous < touching_.size() && touching_[previous] == entry.key;
     if (wasTouching || meeting) next_.push_back(entry.key);
-    if (!wasTouching && meeting) began.push_back({entry.a, entry.b, entry.manifold, entry.a->trigger || entry.b->trigger});
+    if (!wasTouching && meeting) {
+      ColliderRecord* a = entry.a ? entry.a : ColliderAt(*entry.manifold->getBody0(), -1, -1);
+      ColliderRecord* b = entry.b ? entry.b : ColliderAt(*entry.manifold->getBody1(), -1, -1);
+      if (a->id > b->id) std::swap(a, b);
+      began.push_back({a, b, entry.manifold, (entry.key >> 63) != 0});
+    }
     i = end;
   }
   touching_.swap(next_);

@@ -30,12 +30,14 @@ class ContactTracker {
  private:
   struct Entry {
     uint64_t key;
-    ColliderRecord* a;
-    ColliderRecord* b;
     const btPersistentManifold* manifold;
     bool meeting;
+    /// Known already for the parts of compound bodies; looked up for the pairs that begin.
+    ColliderRecord* a;
+    ColliderRecord* b;
   };
-  void Add(ColliderRecord* first, ColliderRecord* second, const btPersistentManifold& manifold, bool meeting);
+  void Add(uint32_t first, uint32_t second, bool trigger, const btPersistentManifold& manifold, bool meeting, ColliderRecord* a,
+           ColliderRecord* b);
 
   std::vector<Entry> entries_;
   std::vector<uint64_t> touching_;

@@ -1,6 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
-#include "platform/render/Mesh.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshFilter.h"
 
 namespace chimera {
 
@@ -15,7 +16,11 @@ void MeshCollider::SetMesh(std::shared_ptr<const Mesh> mesh) {
   ShapeChanged();
 }
 
-const Mesh* MeshCollider::mesh() const { return mesh_.get(); }
+const Mesh* MeshCollider::mesh() const {
+  if (mesh_) return mesh_.get();
+  const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
+  return filter ? filter->mesh() : nullptr;
+}
 
 ColliderShape MeshCollider::shape() const {
   ColliderShape description;

@@ -13,12 +13,20 @@ namespace chimera::physics_detail {
 
 namespace {
 
-// Every object takes part in every pair; PairFilter decides which pairs are made.
-constexpr int kGroup = 1;
-constexpr int kMask = -1;
+// PairFilter reads only the broadphase proxies, which Bullet has at hand: a proxy's group holds
+// these flags and its mask the id of the object's body (0 for a static collider).
+constexpr int kTrigger = 1;
+constexpr int kHasBody = 2;
+constexpr int kDynamic = 4;
+// Bullet's user index of an object whose shape is a whole collider holds the collider's id, and
+// the second index whether it is a trigger; compound bodies and bodies without solid colliders
+// have no id there.
+constexpr int kNoSingleCollider = -1;
 // Bodies slower than this for two seconds fall asleep.
 constexpr btScalar kSleepLinear = 0.25f;
 constexpr btScalar kSleepAngular = 0.25f;
+// Six solver iterations per step, as game engines usually settle for (Bullet's own default is 10).
+constexpr int kSolverIterations = 6;
 
 bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(a.m, b.m, sizeof a.m) == 0; }
 
@@ -44,10 +52,6 @@ btVector3 Factors(RigidbodyConstraints constraints, RigidbodyConstraints x, Rigi
           HasConstraints(constraints, z) ? 0.0f : 1.0f};
 }
 
-const Link& LinkOf(const btBroadphaseProxy& proxy) {
-  return *static_cast<const Link*>(static_cast<const btCollisionObject*>(proxy.m_clientObject)->getUserPointer());
-}
-
 }  // namespace
 
 // ---- records --------------------------------------------------------------------------------
@@ -57,10 +61,8 @@ ColliderRecord::ColliderRecord(World& w, Collider& c, uint32_t colliderId)
 
 void ColliderRecord::OnTransformChanged(Transform& changed) { world.NoteMoved(*this, changed); }
 
-BodyRecord::BodyRecord(World& w, Rigidbody& r, uint32_t bodyId) : Link(Kind::Body), world(w), component(&r), node(&r.transform()) {
-  this->bodyId = bodyId;
-  hasBody = true;
-}
+BodyRecord::BodyRecord(World& w, Rigidbody& r, uint32_t bodyId)
+    : Link(Kind::Body), world(w), component(&r), node(&r.transform()), id(bodyId) {}
 
 void BodyRecord::OnTransformChanged(Transform& changed) { world.NoteMoved(*this, changed); }
 
@@ -79,11 +81,20 @@ ColliderRecord* ColliderAt(const btCollisionObject& object, int partId, int inde
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
-  const Link& a = LinkOf(*proxy0);
-  const Link& b = LinkOf(*proxy1);
-  if (a.bodyId != 0 && a.bodyId == b.bodyId) return false;
-  if (a.trigger || b.trigger) return a.hasBody || b.hasBody;
-  return a.dynamic || b.dynamic;
+  const int body = proxy0->m_collisionFilterMask;
+  if (body != 0 && body == proxy1->m_collisionFilterMask) return false;
+  const int either = proxy0->m_collisionFilterGroup | proxy1->m_collisionFilterGroup;
+  if (either & kTrigger) return (either & kHasBody) != 0;
+  return (either & kDynamic) != 0;
+}
+
+void World::AddObject(btCollisionObject& object, const ColliderRecord* single, bool trigger, const BodyRecord* owner) {
+  object.setUserIndex(single ? static_cast<int>(single->id) : kNoSingleCollider);
+  object.setUserIndex2(trigger ? 1 : 0);
+  const int group = (trigger ? kTrigger : 0) | (owner ? kHasBody : 0) | (owner && !owner->builtKinematic ? kDynamic : 0);
+  const int mask = owner ? static_cast<int>(owner->id) : 0;
+  if (btRigidBody* body = btRigidBody::upcast(&object)) world_->addRigidBody(body, group, mask);
+  else world_->addCollisionObject(&object, group, mask);
 }
 
 // ---- the world --------------------------------------------------------------------------------
@@ -95,6 +106,7 @@ World::World(Engine& engine) : engine_(engine), hierarchyVersion_(engine.hierarc
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
   world_->setGravity(ToBullet(gravity_));
+  world_->getSolverInfo().m_numIterations = kSolverIterations;
   // Resting and static objects keep their bounds; whatever moves updates its own.
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(&filter_);
@@ -317,6 +329,7 @@ void World::WakeAround(const btCollisionObject& object) {
 }
 
 void World::PlaceAttached(BodyRecord& body) {
+  if (!body.hasOwnObjects) return;
   const btTransform& pose = body.body->getWorldTransform();
   for (ColliderRecord* collider : body.colliders) {
     if (!collider->object) continue;
@@ -335,7 +348,7 @@ btTransform World::ColliderPose(const ColliderRecord& collider) const {
 
 void World::Sync() {
   const uint64_t version = engine_.hierarchyVersion();
-  if (!structureDirty_ && version == hierarchyVersion_) return;
+  if (!structureDirty_ && !interpolationDirty_ && version == hierarchyVersion_) return;
   if (version != hierarchyVersion_) {
     hierarchyVersion_ = version;
     ownersDirty_ = orderDirty_ = true;
@@ -356,6 +369,7 @@ void World::Sync() {
     if (body->dirty) BuildBody(*body);
   }
   if (orderDirty_) SortBodies();
+  if (interpolationDirty_) ListInterpolating();
   if (jointsDirty_) BuildJoints();
 }
 
@@ -390,6 +404,7 @@ void World::DropDetached() {
       collider->dirty = true;
     }
   }
+  std::erase_if(interpolating_, [](const BodyRecord* body) { return body->detached; });
   std::erase_if(bodies_, [](const std::unique_ptr<BodyRecord>& body) { return body->detached; });
 
   for (auto& collider : colliders_) {
@@ -455,8 +470,6 @@ bool World::BuildColliderShape(ColliderRecord& collider, bool convexOnly) {
 
 void World::BuildStatic(ColliderRecord& collider) {
   RemoveObject(collider);
-  collider.hasBody = collider.dynamic = false;
-  collider.bodyId = 0;
   if (!BuildColliderShape(collider, false)) return;
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(collider.shape.shape.get());
@@ -467,7 +480,7 @@ void World::BuildStatic(ColliderRecord& collider) {
   object->setUserPointer(static_cast<Link*>(&collider));
   // Static objects never wake; what touches them does.
   object->setActivationState(ISLAND_SLEEPING);
-  world_->addCollisionObject(object.get(), kGroup, kMask);
+  AddObject(*object, &collider, collider.trigger, nullptr);
   collider.object = std::move(object);
 }
 
@@ -490,11 +503,9 @@ void World::BuildBody(BodyRecord& body) {
 
   // The shape: solid convex colliders in the body's own shape, the rest as objects of their own.
   body.shapeColliders.clear();
+  body.hasOwnObjects = false;
   btCompoundShape* oldCompound = body.compound.release();
   for (ColliderRecord* collider : body.colliders) {
-    collider->hasBody = true;
-    collider->dynamic = !kinematic;
-    collider->bodyId = body.bodyId;
     if (!BuildColliderShape(*collider, !kinematic)) continue;
     collider->offset = bodyPose.inverseTimes(ColliderPose(*collider));
     if (collider->trigger || collider->shape.concave) {
@@ -506,6 +517,7 @@ void World::BuildBody(BodyRecord& body) {
       object->setUserPointer(static_cast<Link*>(collider));
       object->setActivationState(DISABLE_DEACTIVATION);
       collider->object = std::move(object);
+      body.hasOwnObjects = true;
     } else {
       body.shapeColliders.push_back(collider);
     }
@@ -528,7 +540,6 @@ void World::BuildBody(BodyRecord& body) {
     body.body->setCollisionShape(shape);
   }
   delete oldCompound;
-  body.dynamic = !kinematic;
   body.builtKinematic = kinematic;
   if (nodeMoved) body.body->setCenterOfMassTransform(bodyPose);
   ApplySettings(body);
@@ -539,15 +550,15 @@ void World::BuildBody(BodyRecord& body) {
   }
   body.previousPose = body.currentPose = body.body->getWorldTransform();
   body.settledShown = false;
-  world_->addRigidBody(body.body.get(), kGroup, kMask);
+  AddObject(*body.body, body.compound || body.shapeColliders.empty() ? nullptr : body.shapeColliders.front(), false, &body);
   body.body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.body->activate(true);
   body.wasActive = true;
   PlaceAttached(body);
   for (ColliderRecord* collider : body.colliders) {
-    if (collider->object) world_->addCollisionObject(collider->object.get(), kGroup, kMask);
+    if (collider->object) AddObject(*collider->object, collider, collider->trigger, &body);
   }
-  jointsDirty_ = true;
+  jointsDirty_ = interpolationDirty_ = true;
 }
 
 void World::ApplySettings(BodyRecord& body) {
@@ -584,14 +595,17 @@ void World::ApplySettings(BodyRecord& body) {
                                  RigidbodyConstraints::FreezeRotationZ));
   body.constrained = constraints != RigidbodyConstraints::None;
   rigid.setSleepingThresholds(kSleepLinear, kSleepAngular);
-  body.interpolate = !kinematic && component.interpolation() == RigidbodyInterpolation::Interpolate;
+  const bool interpolate = !kinematic && component.interpolation() == RigidbodyInterpolation::Interpolate;
+  interpolationDirty_ = interpolationDirty_ || interpolate != body.interpolate;
+  body.interpolate = interpolate;
+  body.maxLinearSpeed = component.maxLinearVelocity();
+  body.maxAngularSpeed = component.maxAngularVelocity();
   LimitMotion(body);
   if (!kinematic) rigid.activate(true);
 }
 
 void World::LimitMotion(BodyRecord& body) {
   btRigidBody& rigid = *body.body;
-  const Rigidbody& component = *body.component;
   btVector3 linear = rigid.getLinearVelocity();
   btVector3 angular = rigid.getAngularVelocity();
   bool changed = false;
@@ -600,8 +614,8 @@ void World::LimitMotion(BodyRecord& body) {
     angular *= rigid.getAngularFactor();
     changed = true;
   }
-  const btScalar maxLinear = component.maxLinearVelocity();
-  const btScalar maxAngular = component.maxAngularVelocity();
+  const btScalar maxLinear = body.maxLinearSpeed;
+  const btScalar maxAngular = body.maxAngularSpeed;
   if (linear.length2() > maxLinear * maxLinear) {
     linear *= maxLinear / linear.length();
     changed = true;
@@ -610,9 +624,12 @@ void World::LimitMotion(BodyRecord& body) {
     angular *= maxAngular / angular.length();
     changed = true;
   }
-  if (!changed) return;
-  rigid.setLinearVelocity(linear);
-  rigid.setAngularVelocity(angular);
+  if (changed) {
+    rigid.setLinearVelocity(linear);
+    rigid.setAngularVelocity(angular);
+  }
+  // Every change of velocity between steps passes here, and so does every step's result.
+  body.velocityBeforeStep = linear;
 }
 
 void World::WriteNode(BodyRecord& body, const btTransform& pose) {
@@ -629,6 +646,15 @@ void World::SortBodies() {
     for (const Transform* t = body->node->parent(); t; t = t->parent()) ++body->depth;
   }
   std::stable_sort(bodies_.begin(), bodies_.end(), [](const auto& a, const auto& b) { return a->depth < b->depth; });
+  interpolationDirty_ = true;
+}
+
+void World::ListInterpolating() {
+  interpolationDirty_ = false;
+  interpolating_.clear();
+  for (auto& body : bodies_) {
+    if (body->interpolate && !body->detached) interpolating_.push_back(body.get());
+  }
 }
 
 }  // namespace chimera::physics_detail

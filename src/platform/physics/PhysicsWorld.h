@@ -82,7 +82,8 @@ class World {
   // ---- bodies ----
   /// Writes a pose to a body's node, keeping the watcher quiet about its own write.
   void WriteNode(BodyRecord& body, const btTransform& pose);
-  /// Keeps the speeds within the component's caps and the frozen axes still.
+  /// Keeps the speeds within the component's caps and the frozen axes still, and notes the
+  /// velocity the body will enter the next step with.
   static void LimitMotion(BodyRecord& body);
 
  private:
@@ -92,6 +93,9 @@ class World {
   void FollowCollider(ColliderRecord& collider);
   void Sync();
   void TakeOut(BodyRecord& body);
+  /// Adds a collision object or rigid body with what the pair filter and contact tracker read.
+  void AddObject(btCollisionObject& object, const ColliderRecord* single, bool trigger, const BodyRecord* owner);
+  void ListInterpolating();
   void MarkForRebuild(BodyRecord& body);
   void RemoveObject(ColliderRecord& collider);
   void DropDetached();
@@ -135,6 +139,8 @@ class World {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
+  /// The bodies that interpolate, in the order of bodies_.
+  std::vector<BodyRecord*> interpolating_;
   std::unordered_map<const GameObject*, BodyRecord*> bodyByObject_;
   std::vector<Link*> moved_;
   std::vector<Link*> movedScratch_;
@@ -146,6 +152,7 @@ class World {
   bool ownersDirty_ = false;
   bool jointsDirty_ = false;
   bool orderDirty_ = false;
+  bool interpolationDirty_ = false;
   bool boundsStale_ = false;
   bool stepping_ = false;
   const Transform* writingNode_ = nullptr;

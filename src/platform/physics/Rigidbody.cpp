@@ -183,6 +183,7 @@ void Rigidbody::Sleep() {
   if (!body || isKinematic_) return;
   body->setLinearVelocity(btVector3(0, 0, 0));
   body->setAngularVelocity(btVector3(0, 0, 0));
+  physics_detail::World::LimitMotion(*record_);
   body->setActivationState(ISLAND_SLEEPING);
 }
 

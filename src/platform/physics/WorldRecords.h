@@ -21,18 +21,11 @@ namespace chimera::physics_detail {
 class World;
 struct BodyRecord;
 
-/// What the pair filter, the contact tracker and the queries read behind a Bullet object.
+/// What sits behind a Bullet object's user pointer: a body's record or a collider's.
 struct Link {
   enum class Kind : uint8_t { Body, Collider };
   explicit Link(Kind k) : kind(k) {}
   Kind kind;
-  bool trigger = false;
-  /// Belongs to a body, kinematic or dynamic.
-  bool hasBody = false;
-  /// Belongs to a dynamic body.
-  bool dynamic = false;
-  /// The body's id; 0 for static colliders.
-  uint32_t bodyId = 0;
 };
 
 struct ColliderRecord final : Link, TransformWatcher {
@@ -45,6 +38,7 @@ struct ColliderRecord final : Link, TransformWatcher {
   /// Gives contacts and events their stable order: ids grow as colliders join.
   uint32_t id;
   BodyRecord* owner = nullptr;
+  bool trigger = false;
   BuiltShape shape;
   /// Its own Bullet object: static colliders, triggers and triangle meshes of kinematic bodies.
   std::unique_ptr<btCollisionObject> object;
@@ -68,18 +62,25 @@ struct BodyRecord final : Link, TransformWatcher {
   World& world;
   Ref<Rigidbody> component;
   Transform* node;
+  /// Never 0, which stands for no body in the pair filter.
+  uint32_t id;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   /// Every collider that belongs to the body.
   std::vector<ColliderRecord*> colliders;
   /// The solid ones in the body's own shape, by compound child index (or the one whole shape).
   std::vector<ColliderRecord*> shapeColliders;
+  /// Some of its colliders have objects of their own, which follow the body.
+  bool hasOwnObjects = false;
   Matrix4x4 nodeMatrix;
   Vector3 nodeScale;
   int depth = 0;
   bool builtKinematic = false;
   bool interpolate = false;
   bool constrained = false;
+  /// The component's speed caps, kept here so that each step need not look it up.
+  btScalar maxLinearSpeed = 0;
+  btScalar maxAngularSpeed = 0;
   bool dirty = true;
   bool detached = false;
   bool queued = false;
@@ -88,7 +89,10 @@ struct BodyRecord final : Link, TransformWatcher {
   bool waitingForPose = false;
   /// An interpolating body whose node shows its settled pose already.
   bool settledShown = false;
+  /// The velocity the body enters the next step with, and the one it entered the last step
+  /// with (what the contacts that began in that step report it met at).
   btVector3 velocityBeforeStep{0, 0, 0};
+  btVector3 velocityEnteringLastStep{0, 0, 0};
   btTransform previousPose = btTransform::getIdentity();
   btTransform currentPose = btTransform::getIdentity();
   bool hasMovePosition = false;

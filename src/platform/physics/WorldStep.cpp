@@ -32,7 +32,7 @@ Side SideOf(const ColliderRecord& collider) {
   if (const BodyRecord* owner = collider.owner) {
     side.body = owner->component;
     // A kinematic body's velocity is the motion of this step; a dynamic one's is from before it.
-    side.velocity = FromBullet(owner->builtKinematic ? owner->body->getLinearVelocity() : owner->velocityBeforeStep);
+    side.velocity = FromBullet(owner->builtKinematic ? owner->body->getLinearVelocity() : owner->velocityEnteringLastStep);
   }
   return side;
 }
@@ -103,9 +103,6 @@ bool World::Step(float seconds) {
 }
 
 void World::BeforeStep() {
-  for (auto& body : bodies_) {
-    if (!body->builtKinematic && body->body) body->velocityBeforeStep = body->body->getLinearVelocity();
-  }
   for (BodyRecord* body : pendingMoves_) {
     if (!body->body || !body->body->getBroadphaseHandle()) continue;
     btTransform target = body->body->getWorldTransform();
@@ -131,6 +128,7 @@ void World::AfterStep() {
     // The step that put a body to sleep still moved it.
     if (!active && !body.wasActive) continue;
     body.wasActive = active;
+    body.velocityEnteringLastStep = body.velocityBeforeStep;
     LimitMotion(body);
     const btTransform& pose = body.body->getWorldTransform();
     if (body.interpolate) {
@@ -151,9 +149,10 @@ void World::AfterStep() {
 }
 
 void World::Interpolate(float alpha) {
-  for (auto& record : bodies_) {
+  if (interpolationDirty_) ListInterpolating();
+  for (BodyRecord* record : interpolating_) {
     BodyRecord& body = *record;
-    if (!body.interpolate || body.settledShown || !body.body || !body.body->getBroadphaseHandle()) continue;
+    if (body.detached || body.settledShown || !body.body || !body.body->getBroadphaseHandle()) continue;
     btTransform pose;
     pose.setOrigin(body.previousPose.getOrigin().lerp(body.currentPose.getOrigin(), alpha));
     pose.setRotation(body.previousPose.getRotation().slerp(body.currentPose.getRotation(), alpha));

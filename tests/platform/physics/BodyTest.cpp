@@ -6,6 +6,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
 
 namespace chimera::testing {
 namespace {
@@ -56,12 +57,22 @@ TEST_F(BodyTest, AFallingBodyComesToRestOnTheGround) {
 }
 
 TEST_F(BodyTest, AStaticMeshHoldsWhatFallsOnIt) {
+  // Triangles given to the collider, and triangles of the object's mesh filter.
   GameObject& floor = Object("floor", {0, 0, 0});
   floor.transform().SetLocalScale({10, 1, 10});
   floor.AddComponent<MeshCollider>().SetMesh(UnitCube());
-  Rigidbody& body = Body(Object("box", {0, 3, 0}));
+  GameObject& step = Object("step", {10, 0, 0});
+  step.AddComponent<MeshFilter>().shape.size = {10, 2, 10};
+  step.AddComponent<MeshCollider>();
+  Rigidbody& onFloor = Body(Object("box", {0, 3, 0}));
+  Rigidbody& onStep = Body(Object("box", {10, 3, 0}));
   Run(150);
-  EXPECT_NEAR(body.transform().position().y, 1.0f, 0.03f);
+  EXPECT_NEAR(onFloor.transform().position().y, 1.0f, 0.03f);
+  EXPECT_NEAR(onStep.transform().position().y, 1.5f, 0.03f);
+  // Without any mesh there is nothing to collide with, and the collider says so.
+  Object("bare").AddComponent<MeshCollider>();
+  Run(1);
+  EXPECT_EQ(log.Count("it has no mesh"), 1);
 }
 
 struct ForceCase {
