@@ -299,11 +299,7 @@ void World::FollowCollider(ColliderRecord& collider) {
     return;
   }
   if (collider.owner) {
-    // A collider on a child node of its body: only a change relative to the body matters.
-    const btTransform relative = NodePose(*collider.owner->node).inverseTimes(ColliderPose(collider));
-    const bool samePlace = (relative.getOrigin() - collider.offset.getOrigin()).length2() < 1e-10f &&
-                           btFabs(relative.getRotation().dot(collider.offset.getRotation())) > 1 - 1e-7f;
-    if (!samePlace) Rebuild(*collider.owner);
+    MoveWithinBody(collider);
     return;
   }
   if (!collider.object) return;
@@ -311,6 +307,29 @@ void World::FollowCollider(ColliderRecord& collider) {
   collider.object->setWorldTransform(ColliderPose(collider));
   world_->updateSingleAabb(collider.object.get());
   WakeAround(*collider.object);
+}
+
+void World::MoveWithinBody(ColliderRecord& collider) {
+  // Only a change relative to the body matters: an animated limb under a kinematic body, say.
+  BodyRecord& owner = *collider.owner;
+  const btTransform relative = NodePose(*owner.node).inverseTimes(ColliderPose(collider));
+  const bool samePlace = (relative.getOrigin() - collider.offset.getOrigin()).length2() < 1e-10f &&
+                         btFabs(relative.getRotation().dot(collider.offset.getRotation())) > 1 - 1e-7f;
+  if (samePlace || !owner.body || !owner.body->getBroadphaseHandle()) return;
+  collider.offset = relative;
+  if (collider.object) {
+    PlaceAttached(owner);
+    return;
+  }
+  const auto part = std::find(owner.shapeColliders.begin(), owner.shapeColliders.end(), &collider);
+  if (!owner.compound || part == owner.shapeColliders.end()) {
+    // It was the body's whole shape, with no room for an offset.
+    Rebuild(owner);
+    return;
+  }
+  owner.compound->updateChildTransform(static_cast<int>(part - owner.shapeColliders.begin()), relative, true);
+  world_->updateSingleAabb(owner.body.get());
+  owner.body->activate(true);
 }
 
 void World::WakeAround(const btCollisionObject& object) {

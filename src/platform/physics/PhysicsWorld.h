@@ -91,6 +91,7 @@ class World {
   void FollowMovedNodes();
   void FollowBody(BodyRecord& body);
   void FollowCollider(ColliderRecord& collider);
+  void MoveWithinBody(ColliderRecord& collider);
   void Sync();
   void TakeOut(BodyRecord& body);
   /// Adds a collision object or rigid body with what the pair filter and contact tracker read.

@@ -183,6 +183,31 @@ TEST_F(BodyTest, MovedNodesCarryTheirBodiesAndColliders) {
   ASSERT_TRUE(physics.Raycast({20, 5, 0}, Vector3::Down(), hit));
   EXPECT_EQ(hit.collider->gameObject().name, "plate");
   EXPECT_NEAR(hit.point.y, 1.1f, 1e-3f);
+
+  // A part of a kinematic body that moves within it, as an animated limb does.
+  GameObject& creature = Object("creature", {-20, 0, 0});
+  Body(creature, true);
+  GameObject& limb = Object("limb", {-20, 0, 2}, &creature.transform());
+  Box(limb);
+  Run(1);
+  limb.transform().SetLocalPosition({0, 0, 4});
+  ASSERT_TRUE(physics.Raycast({-20, 5, 4}, Vector3::Down(), hit));
+  EXPECT_EQ(hit.collider->gameObject().name, "limb");
+  EXPECT_EQ(hit.rigidbody->gameObject().name, "creature");
+  EXPECT_FALSE(physics.Raycast({-20, 5, 2}, Vector3::Down(), hit));
+}
+
+TEST_F(BodyTest, MovePositionCarriesAKinematicBodyDuringTheNextStep) {
+  Rigidbody& body = Body(Object("body", {0, 0, 0}), true);
+  Run(1);
+  body.MovePosition({0.1f, 0, 0});
+  body.MoveRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_EQ(body.transform().position(), Vector3::Zero());
+  Run(1);
+  EXPECT_EQ(body.transform().position(), (Vector3{0.1f, 0, 0}));
+  EXPECT_TRUE(body.transform().rotation() == Quaternion::Euler(0, 90, 0));
+  EXPECT_NEAR(body.velocity().x, 5, 1e-3f);
+  EXPECT_NEAR(body.angularVelocity().y, 90 * Mathf::Deg2Rad / 0.02f, 1e-2f);
 }
 
 TEST_F(BodyTest, CollidersJoinTheNearestBodyAndLeaveWithIt) {

@@ -11,7 +11,8 @@ TEST_F(ContactTest, AKinematicRunnerEntersAStaticTriggerEachTimeItComesBack) {
   Listen(gate);
   GameObject& runner = Object("runner", {0, 0, 0});
   Body(runner, true);
-  Listen(runner);
+  // Disabled components hear contacts too.
+  Listen(runner).SetEnabled(false);
   auto runTo = [&](float z) {
     for (float at = runner.transform().position().z; std::fabs(at - z) > 1e-3f;) {
       at += at < z ? std::fmin(0.2f, z - at) : std::fmax(-0.2f, z - at);
@@ -118,6 +119,22 @@ TEST_F(ContactTest, ACompoundChildAndItsBodyAreBothTold) {
     EXPECT_EQ(Count(line), 1) << line;
   }
   EXPECT_EQ(lines.size(), 6u);
+}
+
+/// Tries to step the world from inside a contact callback.
+class Restepper : public Component {
+ public:
+  void OnCollisionEnter(const Collision&) override { engine().Get<Physics>().Simulate(0.02f); }
+};
+
+TEST_F(ContactTest, TheWorldCannotStepFromInsideItsOwnStep) {
+  Ground();
+  GameObject& box = Object("box", {0, 0.6f, 0});
+  Body(box);
+  box.AddComponent<Restepper>();
+  Run(10);
+  EXPECT_EQ(log.Count("cannot start inside another step"), 1);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
 }
 
 /// Destroys or switches off its own object, or another, when its object is touched.
