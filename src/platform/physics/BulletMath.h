@@ -9,9 +9,13 @@
 
 namespace chimera::physics_detail {
 
+/// The same vector in Bullet's type.
 inline btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
+/// The same rotation in Bullet's type.
 inline btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+/// The same vector in the engine's type.
 inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+/// The same rotation in the engine's type.
 inline Quaternion FromBullet(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
 /// The node's world position and rotation (its scale goes into the shapes instead).

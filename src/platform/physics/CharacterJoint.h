@@ -1,9 +1,9 @@
 #pragma once
-// Links the body on its own object to a connected body (or to a fixed point in the world when no
-// body was ever given) at an anchor, letting it twist about axis and swing about swingAxis and
-// about the axis square to both, within limits in degrees. The pose the bodies have when the
-// joint is made is its rest pose. The link goes with the component, with either body, or while
-// either is disabled.
+// Links the body on its own object to a connected body (or to a fixed point in the world when none
+// is given) at an anchor, letting it twist about axis and swing about swingAxis and about the axis
+// square to both, within limits in degrees. The pose the bodies have when the joint is made is its
+// rest pose. The link goes with the component or with either body (a connected body that is
+// destroyed leaves the joint with nothing to hang on), and is away while either is disabled.
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -17,36 +17,46 @@ struct JointRecord;
 class World;
 }  // namespace physics_detail
 
+/// A joint on its object; see the top of this file.
 class CharacterJoint final : public Component {
  public:
   ~CharacterJoint() override;
 
-  /// The body this one hangs on; never given: a fixed point in the world.
+  /// The body this one hangs on; null for a fixed point in the world or a body that is gone.
   Rigidbody* connectedBody() const { return connectedBody_.Get(); }
+  /// Links to this body from now on; null links to a fixed point in the world.
   void SetConnectedBody(Rigidbody* body);
   /// In this node's space (scaled with the node).
   const Vector3& anchor() const { return anchor_; }
+  /// Makes the link again at the new anchor.
   void SetAnchor(const Vector3& value);
   /// The twist axis, in this node's space.
   const Vector3& axis() const { return axis_; }
+  /// Makes the link again about the new axis.
   void SetAxis(const Vector3& value);
   /// The first swing axis, in this node's space.
   const Vector3& swingAxis() const { return swingAxis_; }
+  /// Makes the link again about the new swing axis.
   void SetSwingAxis(const Vector3& value);
   /// In the connected body's node space, or a world point without a connected body.
   const Vector3& connectedAnchor() const { return connectedAnchor_; }
+  /// Used while autoConfigureConnectedAnchor is off.
   void SetConnectedAnchor(const Vector3& value);
-  /// While set, connectedAnchor is derived from the poses whenever the link is made; setting it
-  /// again after clearing it derives it anew from the poses of that moment.
+  /// While set, connectedAnchor is derived from the poses whenever the link is made.
   bool autoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
+  /// Setting it after clearing it derives the connected anchor anew from the poses of that moment.
   void SetAutoConfigureConnectedAnchor(bool value);
-  /// Twist limits in degrees, within [-180, 180].
+  /// The lower twist limit in degrees, within [-180, 180].
   float lowTwistLimit() const { return lowTwistLimit_; }
+  /// The upper twist limit in degrees, within [-180, 180].
   float highTwistLimit() const { return highTwistLimit_; }
+  /// Both twist limits at once, in either order.
   void SetTwistLimits(float low, float high);
-  /// Swing limits in degrees, within [0, 177]: about swingAxis and about the third axis.
+  /// The swing limit about swingAxis in degrees, within [0, 177].
   float swing1Limit() const { return swing1Limit_; }
+  /// The swing limit about the axis square to axis and swingAxis, in degrees.
   float swing2Limit() const { return swing2Limit_; }
+  /// Both swing limits at once.
   void SetSwingLimits(float swing1, float swing2);
 
   void OnEnable() override;

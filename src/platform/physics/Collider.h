@@ -20,7 +20,9 @@ class World;
 
 /// What a collider is made of, in its node's space before scaling.
 struct ColliderShape {
+  /// The kinds of shape a collider can be.
   enum class Kind { Box, Sphere, Capsule, Mesh };
+  /// Which kind this is; the fields it does not use are ignored.
   Kind kind = Kind::Box;
   /// Box: the full size along each axis.
   Vector3 size;
@@ -36,14 +38,18 @@ struct ColliderShape {
   bool convex = false;
 };
 
+/// The base of BoxCollider, SphereCollider, CapsuleCollider and MeshCollider.
 class Collider : public Component {
  public:
   ~Collider() override;
 
+  /// A trigger reports overlaps and pushes nothing.
   bool isTrigger() const { return isTrigger_; }
+  /// Takes effect at once; a pair already touching begins again as the other kind.
   void SetIsTrigger(bool value);
   /// The shape's centre in the node's space (scaled with the node).
   const Vector3& center() const { return center_; }
+  /// Moves the shape within its node.
   void SetCenter(const Vector3& value);
   /// The body this collider belongs to, or null for a static collider.
   Rigidbody* attachedRigidbody() const;
@@ -60,9 +66,11 @@ class Collider : public Component {
   virtual void CheckShapeValues() {}
   /// False, with a warning, when value is not a finite number that is not negative.
   bool AcceptSize(const char* setting, float value) const;
+  /// The same for each axis of a size.
   bool AcceptSize(const char* setting, const Vector3& value) const;
-  /// Replaces a loaded size that AcceptSize refuses with fallback.
+  /// Replaces a loaded size that AcceptSize refuses with fallback, with a warning.
   void CheckSize(const char* setting, float& value, float fallback) const;
+  /// The same for each axis of a size.
   void CheckSize(const char* setting, Vector3& value, const Vector3& fallback) const;
 
  private:

@@ -15,12 +15,15 @@ namespace chimera::physics_detail {
 struct Touch {
   /// The one that joined the world first.
   ColliderRecord* a;
+  /// The other one.
   ColliderRecord* b;
+  /// Where Bullet keeps the pair's contact points.
   const btPersistentManifold* manifold;
   /// A trigger pair rather than a solid contact.
   bool trigger;
 };
 
+/// Remembers the pairs touching after the last step.
 class ContactTracker {
  public:
   /// Reads the manifolds after a step and fills began with the pairs that began to touch, in

@@ -15,7 +15,9 @@ namespace chimera::physics_detail {
 std::string Describe(const Component& component);
 /// Warns that setting got a value that is not finite and was refused; false in that case.
 bool AcceptFinite(const Component& owner, const char* setting, float value);
+/// The same for vectors.
 bool AcceptFinite(const Component& owner, const char* setting, const Vector3& value);
+/// The same for rotations.
 bool AcceptFinite(const Component& owner, const char* setting, const Quaternion& value);
 /// Writes a warning about the component.
 void Warn(const Component& component, const std::string& text);

@@ -11,7 +11,9 @@ namespace chimera {
 /// hull; static colliders and kinematic bodies use the triangles unless convex is set.
 class MeshCollider final : public Collider {
  public:
+  /// Collide with the mesh's convex hull even where the triangles could be used.
   bool convex() const { return convex_; }
+  /// Takes effect at once.
   void SetConvex(bool value);
   /// Collides with this mesh from now on; null goes back to the object's MeshFilter and takes
   /// its mesh anew (after the filter was rebuilt, say).

@@ -2,11 +2,12 @@
 // The physics service: one Bullet world with gravity (0, -9.81, 0), stepped at each fixed step
 // of the frame. Before a step, kinematic bodies and static colliders take their nodes' poses;
 // after it, dynamic bodies move their nodes. Contacts are gathered after the step and handed
-// out in a stable order (by the order the colliders joined the world): OnTriggerEnter and
-// OnCollisionEnter go to every component, enabled or not, of each collider's object and, when
-// the collider belongs to a body on an ancestor, of the body's object too; the object must be
-// active. Changes made by components (enabling, settings, shapes) are gathered and applied to the
-// world before the next step or query, never during a step.
+// out in a stable order: solid contacts before trigger pairs, each by the order in which their
+// colliders joined the world. OnTriggerEnter and OnCollisionEnter go to every component, enabled
+// or not, of each collider's object and, when the collider belongs to a body on an ancestor, of
+// the body's object too, as long as the object is active. A pair that separates and touches
+// again is told again. Changes made by components (enabling, settings, shapes) are gathered and
+// applied to the world before the next step or query, never during a step.
 //
 // Add the service before the objects that use it: components join the world when enabled.
 //
@@ -35,6 +36,7 @@ class PointerEvents;
 class World;
 }  // namespace physics_detail
 
+/// The physics service; see the top of this file.
 class Physics final : public Service {
  public:
   /// A ray length without end.
@@ -45,6 +47,7 @@ class Physics final : public Service {
   explicit Physics(Engine& engine);
   ~Physics() override;
 
+  /// The pull on every body that uses gravity, in metres per second squared.
   Vector3 gravity() const;
   /// A vector that is not finite is refused with a warning.
   void SetGravity(const Vector3& value);

@@ -29,32 +29,48 @@ class PairFilter final : public btOverlapFilterCallback {
 
 /// What a ray query looks for.
 struct RayQuery {
+  /// Where the ray starts.
   Vector3 origin;
+  /// Of unit length.
   Vector3 direction;
+  /// Not negative; may be infinite.
   float maxDistance;
+  /// The layers whose colliders count.
   LayerMask layerMask;
+  /// Whether triggers count.
   bool hitTriggers;
 };
 
+/// The Bullet world and its records; see the top of this file.
 class World {
  public:
+  /// An empty world with the engine's settings.
   explicit World(Engine& engine);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  /// The engine the world belongs to.
   Engine& engine() const { return engine_; }
 
   // ---- membership and changes ----
+  /// The body joins at the next sync (from its OnEnable).
   void Add(Rigidbody& body);
+  /// The body leaves at the next sync (from its OnDisable).
   void Remove(Rigidbody& body);
+  /// The collider joins at the next sync.
   void Add(Collider& collider);
+  /// The collider leaves at the next sync.
   void Remove(Collider& collider);
+  /// The joint links its bodies at the next sync.
   void Add(CharacterJoint& joint);
+  /// The joint's link goes at the next sync.
   void Remove(CharacterJoint& joint);
   /// The body's shape or kind must be built again.
   void Rebuild(BodyRecord& body);
+  /// The collider's shape must be built again.
   void Rebuild(ColliderRecord& collider);
+  /// The joint's link must be made again.
   void Rebuild(JointRecord& joint);
   /// Applies the component's settings to a built body at once (or rebuilds it if its kind changed).
   void ApplySettings(BodyRecord& body);
@@ -73,10 +89,15 @@ class World {
   void Interpolate(float alpha);
 
   // ---- settings and queries ----
+  /// The pull on bodies that use gravity.
   const Vector3& gravity() const { return gravity_; }
+  /// Applies to every body at once.
   void SetGravity(const Vector3& value);
+  /// The nearest hit; false for none.
   bool Raycast(const RayQuery& query, RaycastHit& hit);
+  /// Every hit, once per collider, nearest first.
   std::vector<RaycastHit> RaycastAll(const RayQuery& query);
+  /// The colliders touching the sphere, in the order found.
   std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, LayerMask layerMask, bool hitTriggers);
 
   // ---- bodies ----

@@ -9,8 +9,10 @@ class Physics;
 
 namespace chimera::physics_detail {
 
+/// Tells the object pressed under the pointer of its press, drags and release.
 class PointerEvents {
  public:
+  /// Picks with the service's ray casts.
   PointerEvents(Engine& engine, Physics& physics) : engine_(engine), physics_(physics) {}
   /// Reads this frame's pointer and tells the pressed object what happened.
   void Run();

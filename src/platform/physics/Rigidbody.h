@@ -44,41 +44,55 @@ constexpr bool HasConstraints(RigidbodyConstraints constraints, RigidbodyConstra
 /// Whether a dynamic body's node shows the pose of the last step or blends toward it in between.
 enum class RigidbodyInterpolation { None, Interpolate };
 
+/// A rigid body on its object; see the top of this file.
 class Rigidbody final : public Component {
  public:
   ~Rigidbody() override;
 
   /// In kilograms, kept within [1e-7, 1e9].
   float mass() const { return mass_; }
+  /// Clamped into [1e-7, 1e9].
   void SetMass(float value);
   /// Slows the body by a factor 1 / (1 + drag * step) each step; not negative.
   float drag() const { return drag_; }
+  /// Negative values count as 0.
   void SetDrag(float value);
-  /// The same for turning.
+  /// Slows the turning as drag slows the motion.
   float angularDrag() const { return angularDrag_; }
+  /// Negative values count as 0.
   void SetAngularDrag(float value);
+  /// Whether the world's gravity pulls the body.
   bool useGravity() const { return useGravity_; }
+  /// Takes effect at once.
   void SetUseGravity(bool value);
   /// A kinematic body follows its node (or MovePosition) and is not pushed by anything.
   bool isKinematic() const { return isKinematic_; }
+  /// Takes effect at once; a body turning dynamic keeps the velocity it was moved at.
   void SetIsKinematic(bool value);
+  /// The world axes the body may not move along or turn about.
   RigidbodyConstraints constraints() const { return constraints_; }
   /// Freezing an axis also stops any motion along it at once.
   void SetConstraints(RigidbodyConstraints value);
+  /// Whether the node blends between step poses.
   RigidbodyInterpolation interpolation() const { return interpolation_; }
+  /// Takes effect from the next frame.
   void SetInterpolation(RigidbodyInterpolation value);
   /// The cap on the speed, in metres per second.
   float maxLinearVelocity() const { return maxLinearVelocity_; }
+  /// Negative values count as 0.
   void SetMaxLinearVelocity(float value);
   /// The cap on the turning speed, in radians per second.
   float maxAngularVelocity() const { return maxAngularVelocity_; }
+  /// Negative values count as 0.
   void SetMaxAngularVelocity(float value);
 
   /// In metres per second; a kinematic body reports the speed its node moved it at.
   Vector3 velocity() const;
+  /// Ignored by kinematic bodies; frozen axes and the cap apply.
   void SetVelocity(const Vector3& value);
   /// In radians per second about each world axis.
   Vector3 angularVelocity() const;
+  /// Ignored by kinematic bodies; frozen axes and the cap apply.
   void SetAngularVelocity(const Vector3& value);
 
   /// Pushes a dynamic body at its centre of mass; kinematic bodies ignore forces.
@@ -92,6 +106,7 @@ class Rigidbody final : public Component {
   bool IsSleeping() const;
   /// Stops the body and puts it to sleep.
   void Sleep();
+  /// Takes the body into the next step even if nothing touches it.
   void WakeUp();
   /// Carries a kinematic body to position during the next step (touching bodies feel the
   /// motion) and its node with it; a dynamic body is placed there.

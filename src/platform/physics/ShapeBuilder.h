@@ -13,7 +13,9 @@ namespace chimera::physics_detail {
 
 /// A built shape and the triangle data it reads from (kept alive as long as the shape).
 struct BuiltShape {
+  /// The triangles a triangle-mesh shape reads; null for other shapes.
   std::unique_ptr<btTriangleMesh> triangles;
+  /// Null when the collider could not be built.
   std::unique_ptr<btCollisionShape> shape;
   /// A triangle mesh rather than a convex shape.
   bool concave = false;

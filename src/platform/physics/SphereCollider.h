@@ -7,6 +7,7 @@ namespace chimera {
 /// A ball around the collider's centre, scaled by the largest axis of the node's scale.
 class SphereCollider final : public Collider {
  public:
+  /// Before the node's scale.
   float radius() const { return radius_; }
   /// The radius must be finite and not negative.
   void SetRadius(float value);

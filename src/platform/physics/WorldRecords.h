@@ -23,8 +23,11 @@ struct BodyRecord;
 
 /// What sits behind a Bullet object's user pointer: a body's record or a collider's.
 struct Link {
+  /// Which record the link is.
   enum class Kind : uint8_t { Body, Collider };
+  /// Made only as part of a record.
   explicit Link(Kind k) : kind(k) {}
+  /// Tells the records apart without a cast.
   Kind kind;
 };
 
