@@ -41,9 +41,7 @@ class DragAttachTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    GameObject& eye = world.Make("Camera");
-    eye.tag = "MainCamera";
-    camera = &eye.AddComponent<Camera>();
+    camera = &world.MakeMainCamera();
     world.Make("Creature").AddComponent<ReferenceBody>();
     manager = &world.Make("Assembly").AddComponent<CreateMonsterManager>();
     white = &MakeMaterial("White");
@@ -75,10 +73,7 @@ class DragAttachTest : public ::testing::Test {
     world.Step();
   }
 
-  Vector2 Screen(const Vector3& world) const {
-    Vector3 p = camera->WorldToScreenPoint(world);
-    return {p.x, p.y};
-  }
+  Vector2 Screen(const Vector3& point) const { return GameWorld::ScreenOf(*camera, point); }
   /// Presses on the part, slides the finger to a point over some frames and rests there while
   /// the part catches up with it.
   void PressAndSlideTo(Vector2 to, int frames = 30) {

@@ -28,9 +28,7 @@ class PlaceTest : public ::testing::Test {
   std::vector<std::string> attached;
 
   void SetUp() override {
-    GameObject& eye = world.Make("Camera");
-    eye.tag = "MainCamera";
-    camera = &eye.AddComponent<Camera>();
+    camera = &world.MakeMainCamera();
     world.Make("Creature").AddComponent<ReferenceBody>();
     manager = &world.Make("Assembly").AddComponent<CreateMonsterManager>();
     manager->OnAttachedCurrntPart.AddListener([this](Object*) { attached.push_back("part"); });
@@ -58,10 +56,7 @@ class PlaceTest : public ::testing::Test {
     world.Step();
   }
 
-  Vector2 Screen(const Vector3& p) const {
-    Vector3 s = camera->WorldToScreenPoint(p);
-    return {s.x, s.y};
-  }
+  Vector2 Screen(const Vector3& point) const { return GameWorld::ScreenOf(*camera, point); }
   void Drag(const Vector3& to, int frames = 20) {
     Vector2 from = Screen(part->transform().position());
     world.pointer->Queue(ScriptedInput::Press(from));

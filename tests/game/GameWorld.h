@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
 #include "platform/sdk/Sdk.h"
 #include "platform/settings/Settings.h"
@@ -42,6 +43,17 @@ class GameWorld {
     GameObject& object = engine.CreateTemplateObject(name);
     if (parent) object.transform().SetParent(&parent->transform(), false);
     return object;
+  }
+  /// The main camera, at the origin looking along +Z.
+  Camera& MakeMainCamera() {
+    GameObject& eye = Make("Camera");
+    eye.tag = "MainCamera";
+    return eye.AddComponent<Camera>();
+  }
+  /// Where a world point is on the screen, in pixels.
+  static Vector2 ScreenOf(const Camera& camera, const Vector3& world) {
+    Vector3 p = camera.WorldToScreenPoint(world);
+    return {p.x, p.y};
   }
   /// Runs frames of 1/60 s, or of the given length.
   void Step(int frames = 1, float seconds = 1.0f / 60.0f) {
