@@ -104,6 +104,37 @@ TEST_F(QueryTest, QueriesSeeWhereTheStepPutBodies) {
   EXPECT_EQ(physics.OverlapSphere({0, 10, z + 0.4f}, 0.05f).size(), 1u);
 }
 
+TEST_F(QueryTest, SwitchingThingsOffTakesThemOutOfTheWorldAndBack) {
+  GameObject& parent = Object("parent", {0, 0, 20});
+  GameObject& child = Object("child", {0, 0, 20}, &parent.transform());
+  BoxCollider& box = Box(child);
+  auto hitName = [&]() -> std::string {
+    RaycastHit hit;
+    if (!physics.Raycast({0, 5, 20}, Vector3::Down(), hit)) return "";
+    return hit.collider->gameObject().name + (hit.rigidbody ? " of " + hit.rigidbody->gameObject().name : "");
+  };
+  EXPECT_EQ(hitName(), "child");
+  box.SetEnabled(false);
+  EXPECT_EQ(hitName(), "");
+  box.SetEnabled(true);
+  EXPECT_EQ(hitName(), "child");
+  parent.SetActive(false);
+  EXPECT_EQ(hitName(), "");
+  parent.SetActive(true);
+  EXPECT_EQ(hitName(), "child");
+  Rigidbody& body = parent.AddComponent<Rigidbody>();
+  body.SetIsKinematic(true);
+  EXPECT_EQ(hitName(), "child of parent");
+  body.SetEnabled(false);
+  EXPECT_EQ(hitName(), "child");
+  body.SetEnabled(true);
+  EXPECT_EQ(hitName(), "child of parent");
+  engine.Destroy(box);
+  EXPECT_EQ(hitName(), "child of parent");  // still there until the end of the frame
+  Run(1);
+  EXPECT_EQ(hitName(), "");
+}
+
 TEST_F(QueryTest, BrokenQueryValuesFindNothing) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   RaycastHit hit;
