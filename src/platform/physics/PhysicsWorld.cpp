@@ -515,6 +515,8 @@ void World::BuildBody(BodyRecord& body) {
   body.waitingForPose = !PoseIsFinite(*body.node);
   if (body.waitingForPose) {
     Warn(component, "its node's pose is not a finite number; the body is left out of the physics world");
+    // Its colliders wait with it; the body is built again, colliders and all, once its node moves.
+    for (ColliderRecord* collider : body.colliders) collider->dirty = false;
     return;
   }
   const btTransform nodePose = NodePose(*body.node);

@@ -281,7 +281,13 @@ TEST_F(BodyTest, ValuesThatAreNotFiniteAreRefusedWithAWarning) {
   Body(broken);
   broken.transform().SetPosition({nan, 0, 0});
   Run(5);
-  EXPECT_GT(log.Count("its node's pose is not a finite number"), 0);
+  EXPECT_EQ(log.Count("its node's pose is not a finite number"), 1);
+  // Once its node is sound again it joins the world.
+  broken.transform().SetPosition({0, 20, 0});
+  Run(5);
+  EXPECT_LT(broken.transform().position().y, 20.0f);
+  RaycastHit hit;
+  EXPECT_TRUE(physics.Raycast(broken.transform().position() + Vector3{0, 5, 0}, Vector3::Down(), hit));
   EXPECT_TRUE(body.velocity().IsFinite());
   EXPECT_TRUE(body.transform().position().IsFinite());
   EXPECT_EQ(body.mass(), 1.0f);
