@@ -21,6 +21,13 @@ void ContactTracker::Add(uint32_t first, uint32_t second, bool trigger, const bt
   entries_.push_back({key, &manifold, meeting, a, b});
 }
 
+bool ContactTracker::Meeting(const btPersistentManifold& manifold) {
+  for (int p = 0; p < manifold.getNumContacts(); ++p) {
+    if (manifold.getContactPoint(p).getDistance() <= kMeetingDistance) return true;
+  }
+  return false;
+}
+
 void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Touch>& began) {
   entries_.clear();
   const int manifolds = dispatcher.getNumManifolds();
@@ -31,11 +38,10 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Touch>& began)
     const btCollisionObject& object0 = *manifold.getBody0();
     const btCollisionObject& object1 = *manifold.getBody1();
     if (object0.getUserIndex() >= 0 && object1.getUserIndex() >= 0) {
-      // One collider on each side, named by the objects themselves: one entry for the manifold.
-      bool meeting = false;
-      for (int p = 0; p < points && !meeting; ++p) meeting = manifold.getContactPoint(p).getDistance() <= kMeetingDistance;
+      // One collider on each side, named by the objects themselves: one entry for the manifold,
+      // whose points are read only if the pair did not touch before.
       Add(static_cast<uint32_t>(object0.getUserIndex()), static_cast<uint32_t>(object1.getUserIndex()),
-          object0.getUserIndex2() || object1.getUserIndex2(), manifold, meeting, nullptr, nullptr);
+          object0.getUserIndex2() || object1.getUserIndex2(), manifold, false, nullptr, nullptr);
       continue;
     }
     for (int p = 0; p < points; ++p) {
@@ -51,13 +57,18 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Touch>& began)
   size_t previous = 0;
   for (size_t i = 0; i < entries_.size();) {
     const Entry& entry = entries_[i];
-    bool meeting = false;
-    size_t end = i;
-    for (; end < entries_.size() && entries_[end].key == entry.key; ++end) meeting = meeting || entries_[end].meeting;
+    size_t end = i + 1;
+    while (end < entries_.size() && entries_[end].key == entry.key) ++end;
     while (previous < touching_.size() && touching_[previous] < entry.key) ++previous;
-    const bool wasTouching = previous < touching_.size() && touching_[previous] == entry.key;
-    if (wasTouching || meeting) next_.push_back(entry.key);
-    if (!wasTouching && meeting) {
+    if (previous < touching_.size() && touching_[previous] == entry.key) {
+      next_.push_back(entry.key);
+      i = end;
+      continue;
+    }
+    bool meeting = false;
+    for (size_t k = i; k < end && !meeting; ++k) meeting = entries_[k].a ? entries_[k].meeting : Meeting(*entries_[k].manifold);
+    if (meeting) {
+      next_.push_back(entry.key);
       ColliderRecord* a = entry.a ? entry.a : ColliderAt(*entry.manifold->getBody0(), -1, -1);
       ColliderRecord* b = entry.b ? entry.b : ColliderAt(*entry.manifold->getBody1(), -1, -1);
       if (a->id > b->id) std::swap(a, b);

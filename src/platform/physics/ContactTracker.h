@@ -34,11 +34,14 @@ class ContactTracker {
   struct Entry {
     uint64_t key;
     const btPersistentManifold* manifold;
+    /// Known already for the points of compound bodies, with the colliders; for other pairs
+    /// both are found only when the pair may begin.
     bool meeting;
-    /// Known already for the parts of compound bodies; looked up for the pairs that begin.
     ColliderRecord* a;
     ColliderRecord* b;
   };
+  /// Some point of the manifold has the surfaces meeting.
+  static bool Meeting(const btPersistentManifold& manifold);
   void Add(uint32_t first, uint32_t second, bool trigger, const btPersistentManifold& manifold, bool meeting, ColliderRecord* a,
            ColliderRecord* b);
 

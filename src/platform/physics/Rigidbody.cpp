@@ -120,7 +120,8 @@ Vector3 Rigidbody::angularVelocity() const {
 void Rigidbody::SetVelocity(const Vector3& value) {
   if (!AcceptFinite(*this, "SetVelocity", value)) return;
   velocity_ = value;
-  if (!record_) return;
+  // A body not built yet starts with velocity_ when it is.
+  if (!record_ || !record_->body) return;
   record_->world.Prepare();
   if (!record_->body || isKinematic_) return;
   record_->body->setLinearVelocity(ToBullet(value));
@@ -131,7 +132,7 @@ void Rigidbody::SetVelocity(const Vector3& value) {
 void Rigidbody::SetAngularVelocity(const Vector3& value) {
   if (!AcceptFinite(*this, "SetAngularVelocity", value)) return;
   angularVelocity_ = value;
-  if (!record_) return;
+  if (!record_ || !record_->body) return;
   record_->world.Prepare();
   if (!record_->body || isKinematic_) return;
   record_->body->setAngularVelocity(ToBullet(value));
