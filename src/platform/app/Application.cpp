@@ -1,5 +1,7 @@
 #include "platform/app/Application.h"
 
+#include <cstdlib>
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -65,6 +67,22 @@ struct Application::Window {
   std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
 };
 
+namespace {
+/// Starts SDL's video. A display server under load can refuse a connection for a moment, and SDL
+/// then settles on a virtual driver; a few short retries tell that from there being no display.
+bool StartVideo(bool headless) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool displayNamed = (x11 && *x11) || (wayland && *wayland);
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (headless || !displayNamed || attempt == 3 || !IsVirtualDriver(SDL_GetCurrentVideoDriver())) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Delay(200);
+  }
+}
+}  // namespace
+
 Application::Application(Engine& engine) : engine_(engine) {}
 
 Application::~Application() { Close(); }
@@ -75,7 +93,7 @@ bool Application::DisplayAvailable() {
   const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
   if (!started) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!StartVideo(false)) return false;
   }
   const bool real = !IsVirtualDriver(SDL_GetCurrentVideoDriver());
   if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -143,12 +161,13 @@ bool Application::OpenWindow(std::string& error) {
   else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 
   std::string problem;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo(options_.headless)) {
     problem = std::string("the video system does not start: ") + SDL_GetError();
   } else {
     window_->videoStarted = true;
     if (!options_.headless && IsVirtualDriver(SDL_GetCurrentVideoDriver())) {
-      error = "there is no display to open a window on (run headless instead)";
+      error = std::string("there is no display to open a window on (only the ") + SDL_GetCurrentVideoDriver() +
+              " video driver starts); run headless instead";
       return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

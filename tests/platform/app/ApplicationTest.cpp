@@ -253,7 +253,7 @@ TEST(WindowTest, WithoutADisplayAWindowIsRefusedWithAReason) {
   ApplicationOptions options;
   std::string error;
   EXPECT_FALSE(app.Open(options, error));
-  EXPECT_EQ(error, "there is no display to open a window on (run headless instead)");
+  EXPECT_EQ(error.rfind("there is no display to open a window on", 0), 0u) << error;
   EXPECT_FALSE(app.isOpen());
 }
 
