@@ -57,17 +57,6 @@ class ForwardedInput : public InputSource {
   std::shared_ptr<LiveInput> live_;
 };
 
-}  // namespace
-
-struct Application::Window {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  bool videoStarted = false;
-  bool fullscreen = false;
-  std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
-};
-
-namespace {
 /// Starts SDL's video. A display server under load can refuse a connection for a moment, and SDL
 /// then settles on a virtual driver; a few short retries tell that from there being no display.
 bool StartVideo(bool headless) {
@@ -81,7 +70,16 @@ bool StartVideo(bool headless) {
     SDL_Delay(200);
   }
 }
+
 }  // namespace
+
+struct Application::Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool videoStarted = false;
+  bool fullscreen = false;
+  std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
+};
 
 Application::Application(Engine& engine) : engine_(engine) {}
 
