@@ -28,10 +28,6 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 
 void Component::StartRoutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
 
-void Component::StopAllRoutines() { engine().StopRoutines(*this); }
-
 void Component::Invoke(const std::string& operation, float delaySeconds) { engine().Invoke(*this, operation, delaySeconds); }
-
-void Component::CancelInvoke() { engine().CancelInvokes(*this); }
 
 }  // namespace chimera

@@ -36,10 +36,8 @@ class Component : public Object {
 
   /// Starts a waiting routine owned by this component; it runs at once up to its first wait.
   void StartRoutine(Routine routine);
-  void StopAllRoutines();
   /// Calls the operation of this component named operation after delaySeconds of scaled time.
   void Invoke(const std::string& operation, float delaySeconds);
-  void CancelInvoke();
 
   // ---- callbacks ----
   /// Once, when the object is first active in the hierarchy.

@@ -109,19 +109,6 @@ std::vector<GameObject*> Engine::Roots() const {
   return roots;
 }
 
-GameObject* Engine::FindWithTag(const std::string& tag) const {
-  for (GameObject* root : roots_) {
-    if (!root) continue;
-    GameObject* found = nullptr;
-    root->ForEachInHierarchy(false, [&](const GameObject& o) {
-      if (o.tag == tag) found = const_cast<GameObject*>(&o);
-      return found == nullptr;
-    });
-    if (found) return found;
-  }
-  return nullptr;
-}
-
 std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
   std::vector<GameObject*> found;
   for (GameObject* root : roots_) {

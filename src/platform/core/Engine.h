@@ -85,8 +85,6 @@ class Engine {
   void DontDestroyOnLoad(GameObject& object);
   /// The root objects of the scene, in order (persistent ones included).
   std::vector<GameObject*> Roots() const;
-  /// The first active root-or-descendant object with this tag, or null.
-  GameObject* FindWithTag(const std::string& tag) const;
   /// Every active object with this tag, in hierarchy order.
   std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
   size_t ObjectCount() const { return objects_.size(); }
