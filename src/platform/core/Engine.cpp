@@ -109,18 +109,6 @@ std::vector<GameObject*> Engine::Roots() const {
   return roots;
 }
 
-std::vector<GameObject*> Engine::FindAllWithTag(const std::string& tag) const {
-  std::vector<GameObject*> found;
-  for (GameObject* root : roots_) {
-    if (!root) continue;
-    root->ForEachInHierarchy(false, [&](const GameObject& o) {
-      if (o.tag == tag) found.push_back(const_cast<GameObject*>(&o));
-      return true;
-    });
-  }
-  return found;
-}
-
 void Engine::DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.transform().root().gameObject();
   root.persistent_ = true;

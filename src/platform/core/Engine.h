@@ -85,8 +85,6 @@ class Engine {
   void DontDestroyOnLoad(GameObject& object);
   /// The root objects of the scene, in order (persistent ones included).
   std::vector<GameObject*> Roots() const;
-  /// Every active object with this tag, in hierarchy order.
-  std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
   size_t ObjectCount() const { return objects_.size(); }
   /// Grows whenever a node changes parent, so that caches of the hierarchy know to refresh.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }

@@ -1,17 +1,39 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
 
 namespace chimera {
 
+namespace {
+/// The cameras that are switched on, in the order they came on: the main camera is asked for
+/// several times a frame, and there are far fewer cameras than objects to search.
+class ActiveCameras : public Service {
+ public:
+  std::vector<Camera*> cameras;
+  static ActiveCameras& Of(Engine& engine) {
+    ActiveCameras* list = engine.FindService<ActiveCameras>();
+    return list ? *list : engine.AddService(std::make_unique<ActiveCameras>());
+  }
+};
+}  // namespace
+
+void Camera::OnEnable() { ActiveCameras::Of(engine()).cameras.push_back(this); }
+
+void Camera::OnDisable() {
+  auto& cameras = ActiveCameras::Of(engine()).cameras;
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 Camera* Camera::main(Engine& engine) {
-  for (GameObject* object : engine.FindAllWithTag("MainCamera")) {
-    for (Camera* camera : object->GetComponents<Camera>()) {
-      if (camera->enabled()) return camera;
-    }
+  ActiveCameras* list = engine.FindService<ActiveCameras>();
+  if (!list) return nullptr;
+  for (Camera* camera : list->cameras) {
+    if (camera->gameObject().CompareTag("MainCamera")) return camera;
   }
   return nullptr;
 }

@@ -18,8 +18,11 @@ class Camera : public Component {
   /// What the picture is cleared to before the scene is drawn.
   Color backgroundColor{0.52f, 0.76f, 0.93f, 1.0f};
 
-  /// The enabled camera on the first active object tagged "MainCamera", or null.
+  /// The first enabled camera of an active object tagged "MainCamera" to come on, or null.
   static Camera* main(Engine& engine);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
   /// Width over height of the picture.
   float aspect() const;
