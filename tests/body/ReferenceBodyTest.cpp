@@ -154,7 +154,6 @@ TEST_F(ReferenceBodyTest, TheFightDamageFollowsTheEvolutionPercentage) {
   }
   world.engine.DestroyImmediate(levels);
   fight.SetEnabled(false);
-  manager.damage = -1;
   body->StartFinalFight();
   EXPECT_TRUE(fight.enabled());  // the fight still starts without a level manager
 }

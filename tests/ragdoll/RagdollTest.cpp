@@ -49,15 +49,16 @@ TEST_F(RagdollTest, TheFirstJoinedPartBecomesTheMainBodyAndTheOthersHangOnIt) {
   world.Step();
   EXPECT_FALSE(ragdoll->mainBody);
   CharacterJoint& first = Limb("First", true);
+  GameObject& firstLimb = first.gameObject();
   ragdoll->JoinToBody(&first);
-  Rigidbody* main = first.gameObject().GetComponent<Rigidbody>();
+  Rigidbody* main = firstLimb.GetComponent<Rigidbody>();
   EXPECT_EQ(ragdoll->mainBody.Get(), main);
   // Only the body beside the joint and the colliders of its hierarchy; its joint goes.
   EXPECT_EQ(ragdoll->rigidbodies.size(), 1u);
   EXPECT_EQ(ragdoll->colliders.size(), 2u);
   EXPECT_TRUE(ragdoll->joints.empty());
   world.Step();
-  EXPECT_EQ(first.gameObject().GetComponent<CharacterJoint>(), nullptr);
+  EXPECT_EQ(firstLimb.GetComponent<CharacterJoint>(), nullptr);
 
   CharacterJoint& second = Limb("Second", true, false);
   ragdoll->JoinToBody(&second);
