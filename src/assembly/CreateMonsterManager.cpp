@@ -2,17 +2,12 @@
 
 #include "assembly/PartsManager.h"
 #include "body/ReferenceBody.h"
+#include "common/Switch.h"
 #include "common/Tags.h"
 #include "flow/LevelManager.h"
 #include "platform/core/Engine.h"
 
 namespace chimera {
-
-namespace {
-void SetActive(Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-}  // namespace
 
 MonsterCreateData* CreateMonsterManager::PhaseAt(int position) {
   if (position < 0 || position >= static_cast<int>(monsterData.size())) return nullptr;
@@ -20,13 +15,13 @@ MonsterCreateData* CreateMonsterManager::PhaseAt(int position) {
 }
 
 void CreateMonsterManager::StartPhase(MonsterCreateData& phase) {
-  SetActive(phase.cameraToUse, true);
-  SetActive(phase.rectangleToUse, true);
+  SetActiveIfSet(phase.cameraToUse.Get(), true);
+  SetActiveIfSet(phase.rectangleToUse.Get(), true);
   phase.OnPhaseStart.Invoke();
 }
 
 void CreateMonsterManager::Start() {
-  SetActive(selectBodyCamera, true);
+  SetActiveIfSet(selectBodyCamera.Get(), true);
   legs.clear();
   hands.clear();
   if (MonsterCreateData* first = PhaseAt(index)) StartPhase(*first);
@@ -35,14 +30,14 @@ void CreateMonsterManager::Start() {
 void CreateMonsterManager::OnBodySelected(BodyPart*) {
   if (LevelManager::instance && LevelManager::instance->currentLevel) {
     Level& level = *LevelManager::instance->currentLevel;
-    SetActive(level.mainBodyHolder, false);
-    SetActive(level.mainReferenceBody, true);
+    SetActiveIfSet(level.mainBodyHolder.Get(), false);
+    SetActiveIfSet(level.mainReferenceBody.Get(), true);
   }
-  SetActive(selectBodyCamera, false);
+  SetActiveIfSet(selectBodyCamera.Get(), false);
   if (MonsterCreateData* leaving = PhaseAt(index)) {
     leaving->OnPhaseComplete.Invoke();
-    SetActive(leaving->cameraToUse, false);
-    SetActive(leaving->rectangleToUse, false);
+    SetActiveIfSet(leaving->cameraToUse.Get(), false);
+    SetActiveIfSet(leaving->rectangleToUse.Get(), false);
   }
   index = 1;
   MonsterCreateData* first = PhaseAt(1);
@@ -70,8 +65,8 @@ void CreateMonsterManager::LoadNextPart() {
   // Once the assembly is finished there is no phase to leave; a stray call changes nothing.
   MonsterCreateData* leaving = PhaseAt(index);
   if (!leaving) return;
-  SetActive(leaving->cameraToUse, false);
-  SetActive(leaving->rectangleToUse, false);
+  SetActiveIfSet(leaving->cameraToUse.Get(), false);
+  SetActiveIfSet(leaving->rectangleToUse.Get(), false);
   leaving->OnPhaseComplete.Invoke();
   index += 1;
   if (MonsterCreateData* next = PhaseAt(index)) {
@@ -81,7 +76,7 @@ void CreateMonsterManager::LoadNextPart() {
     count = 0;
     return;
   }
-  SetActive(playerFullViewCamera, true);
+  SetActiveIfSet(playerFullViewCamera.Get(), true);
   OnAttachedAllParts.Invoke();
   if (ReferenceBody::instance) ReferenceBody::instance->AllPartsAdded();
 }
@@ -92,10 +87,10 @@ void CreateMonsterManager::Evolve() {
 
 void CreateMonsterManager::Move() {
   if (!ReferenceBody::instance) return;
-  SetActive(playerFollowCamera, true);
+  SetActiveIfSet(playerFollowCamera.Get(), true);
   ReferenceBody::instance->Move();
 }
 
-void CreateMonsterManager::ActivatePlayerFollowCamera() { SetActive(playerFollowCamera, true); }
+void CreateMonsterManager::ActivatePlayerFollowCamera() { SetActiveIfSet(playerFollowCamera.Get(), true); }
 
 }  // namespace chimera

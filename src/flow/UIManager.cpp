@@ -1,5 +1,6 @@
 #include "flow/UIManager.h"
 
+#include "common/Switch.h"
 #include "flow/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
@@ -7,22 +8,13 @@
 
 namespace chimera {
 
-namespace {
-void SetActive(Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
-void SetActive(GameObject* object, bool active) {
-  if (object) object->SetActive(active);
-}
-}  // namespace
-
 void UIManager::Awake() {
   instance = this;
   enemyTotalLife = 100;
   playerTotalLife = 100;
 }
 
-void UIManager::Start() { SetActive(FinalPunchPanel(), false); }
+void UIManager::Start() { SetActiveIfSet(FinalPunchPanel(), false); }
 
 GameObject* UIManager::FinalPunchPanel() const {
   if (!finalPunchSlider) return nullptr;
@@ -73,27 +65,27 @@ float UIManager::ProgressGoal() const {
 void UIManager::UpdateSlider(float val) { targetValue = val; }
 
 void UIManager::StartGame() {
-  SetActive(createMonsterPanel, false);
-  SetActive(inGamePanel, true);
+  SetActiveIfSet(createMonsterPanel.Get(), false);
+  SetActiveIfSet(inGamePanel.Get(), true);
 }
 
 void UIManager::StartFinalFight() {
-  SetActive(finalFightPanel, true);
-  SetActive(inGamePanel, false);
+  SetActiveIfSet(finalFightPanel.Get(), true);
+  SetActiveIfSet(inGamePanel.Get(), false);
 }
 
 void UIManager::GameWin() {
-  SetActive(finalFightPanel, false);
-  SetActive(FinalPunchPanel(), true);
+  SetActiveIfSet(finalFightPanel.Get(), false);
+  SetActiveIfSet(FinalPunchPanel(), true);
 }
 
-void UIManager::ShowFinalPunch() { SetActive(FinalPunchPanel(), false); }
+void UIManager::ShowFinalPunch() { SetActiveIfSet(FinalPunchPanel(), false); }
 
-void UIManager::ShowGameWinPanel() { SetActive(gameWinPanel, true); }
+void UIManager::ShowGameWinPanel() { SetActiveIfSet(gameWinPanel.Get(), true); }
 
 void UIManager::GameLose() {
-  SetActive(finalFightPanel, false);
-  SetActive(gameLosePanel, true);
+  SetActiveIfSet(finalFightPanel.Get(), false);
+  SetActiveIfSet(gameLosePanel.Get(), true);
 }
 
 }  // namespace chimera
