@@ -3,7 +3,7 @@
 
 #include "common/CallbackEvent.h"
 #include "common/CreateMonsterPhase.h"
-#include "flow/PartData.h"
+#include "common/PartData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 

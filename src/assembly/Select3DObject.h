@@ -1,6 +1,6 @@
 #pragma once
 
-#include "flow/PartData.h"
+#include "common/PartData.h"
 #include "platform/core/Component.h"
 
 namespace chimera {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "flow/PartData.h"
+#include "common/PartData.h"
 #include "platform/core/Component.h"
 
 namespace chimera {

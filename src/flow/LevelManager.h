@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/CallbackEvent.h"
-#include "flow/Level.h"
+#include "common/Level.h"
 #include "platform/core/Component.h"
 
 namespace chimera {

@@ -2,7 +2,7 @@
 // Shows the first newly unlocked part the player has not claimed yet, on a display holder in
 // front of its own camera, and claims it for good when asked.
 
-#include "flow/PartData.h"
+#include "common/PartData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 

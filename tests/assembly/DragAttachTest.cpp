@@ -81,7 +81,7 @@ class DragAttachTest : public ::testing::Test {
     world.pointer->Queue(ScriptedInput::Press(from));
     world.Step();
     for (int i = 1; i <= frames; ++i) {
-      world.pointer->Queue(ScriptedInput::Move(from + (to - from) * (static_cast<float>(i) / frames)));
+      world.pointer->Queue(ScriptedInput::Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames))));
       world.Step();
     }
     world.Step(40);

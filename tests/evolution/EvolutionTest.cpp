@@ -106,7 +106,7 @@ TEST_F(EvolutionTest, APickUpGivesItsPointsToThePlayerAndGoes) {
   gem.AddComponent<EvolutionObjects>().numberAdded = 4;
   Ref<GameObject> alive = &gem;
   for (int i = 0; i < 40 && alive; ++i) {
-    logic->transform().SetPosition({i * 0.1f, 0, 0});
+    logic->transform().SetPosition({static_cast<float>(i) * 0.1f, 0, 0});
     world.Step();
   }
   EXPECT_FALSE(alive);

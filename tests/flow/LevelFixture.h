@@ -59,7 +59,7 @@ class LevelFixture {
     for (int i = 0; i < count; ++i) {
       GameObject& holder = world.Make(name + std::to_string(i), &shelf);
       holder.transform().SetLocalPosition({static_cast<float>(i), 0, 0});
-      holder.transform().SetLocalEulerAngles({0, 30.0f * i, 0});
+      holder.transform().SetLocalEulerAngles({0, 30.0f * static_cast<float>(i), 0});
       holders.emplace_back(&holder.transform());
     }
     return holders;

@@ -32,7 +32,8 @@ class RunnerTest : public ::testing::Test {
     world.pointer->Queue(ScriptedInput::Press({fromX, 100}));
     world.Step();
     for (int i = 1; i <= frames; ++i) {
-      world.pointer->Queue(ScriptedInput::Move({fromX + (toX - fromX) * i / frames, 100}));
+      world.pointer->Queue(
+          ScriptedInput::Move({fromX + (toX - fromX) * static_cast<float>(i) / static_cast<float>(frames), 100}));
       world.Step();
     }
   }

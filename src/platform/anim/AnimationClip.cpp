@@ -54,9 +54,9 @@ void AnimationClip::Prepare(Log& log) {
   const std::string where = "animation clip " + (name.empty() ? std::string("(unnamed)") : name);
   if (!HasLength()) log.Error(where + ": the length " + FormatGeneral(length) + " is not a positive number; the clip holds its first pose");
 
-  auto sortKeys = [&](std::vector<Vector3Key>& keys, const char* kind, const std::string& path) {
+  auto sortKeys = [&](std::vector<Vector3Key>& keys, const char* kind, const std::string& keyPath) {
     if (std::is_sorted(keys.begin(), keys.end(), ByTime)) return;
-    log.Warning(where + ": the " + kind + " keys of \"" + path + "\" are not in time order; they are played sorted");
+    log.Warning(where + ": the " + kind + " keys of \"" + keyPath + "\" are not in time order; they are played sorted");
     std::stable_sort(keys.begin(), keys.end(), ByTime);
   };
   rotations_.assign(curves.size(), {});

@@ -157,17 +157,18 @@ Vector3 Quaternion::EulerAngles() const {
   glm::mat3 m = glm::mat3_cast(glm::normalize(ToGlm(*this)));
   auto at = [&](int row, int column) { return m[column][row]; };
   float sinX = Mathf::Clamp(-at(1, 2), -1.0f, 1.0f);
-  float x = std::asin(sinX);
-  float y, z;
+  float pitch = std::asin(sinX);
+  float yaw, roll;
   if (std::fabs(sinX) < 0.9999999f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+    yaw = std::atan2(at(0, 2), at(2, 2));
+    roll = std::atan2(at(1, 0), at(1, 1));
   } else {
     // Gimbal lock: the Y and Z turns share an axis; put all of it in Y.
-    y = std::atan2(-at(2, 0), at(0, 0));
-    z = 0.0f;
+    yaw = std::atan2(-at(2, 0), at(0, 0));
+    roll = 0.0f;
   }
-  return {Mathf::Repeat360(x * Mathf::Rad2Deg), Mathf::Repeat360(y * Mathf::Rad2Deg), Mathf::Repeat360(z * Mathf::Rad2Deg)};
+  return {Mathf::Repeat360(pitch * Mathf::Rad2Deg), Mathf::Repeat360(yaw * Mathf::Rad2Deg),
+          Mathf::Repeat360(roll * Mathf::Rad2Deg)};
 }
 
 bool Color::FromHex(const std::string& text, Color& out) {
@@ -187,7 +188,8 @@ bool Color::FromHex(const std::string& text, Color& out) {
     }
     value[i] = byte;
   }
-  out = {value[0] / 255.0f, value[1] / 255.0f, value[2] / 255.0f, value[3] / 255.0f};
+  auto channel = [&](int i) { return static_cast<float>(value[i]) / 255.0f; };
+  out = {channel(0), channel(1), channel(2), channel(3)};
   return true;
 }
 

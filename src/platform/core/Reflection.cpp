@@ -27,8 +27,8 @@ const std::string* EnumInfo::NameOf(int value) const {
 }
 
 bool EnumInfo::ValueOf(std::string_view text, int& value) const {
-  for (auto& [name, v] : values) {
-    if (name == text) {
+  for (auto& [valueName, v] : values) {
+    if (valueName == text) {
       value = v;
       return true;
     }

@@ -8,7 +8,7 @@ namespace chimera {
 class Screen : public Service {
  public:
   /// Portrait 540x960 unless told otherwise; the application keeps it at the drawable size.
-  explicit Screen(Engine&, int width = 540, int height = 960) : width(width), height(height) {}
+  explicit Screen(Engine&, int widthPixels = 540, int heightPixels = 960) : width(widthPixels), height(heightPixels) {}
   int width;  ///< pixels
   int height;  ///< pixels
   /// Width over height.
