@@ -94,8 +94,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chimera: no display here; running headless\n");
     window.headless = true;
   }
-  if (options.dt) window.fixedDeltaTime = *options.dt;
-  else if (window.headless || window.nullRenderer || options.autoplay || !options.replay.empty()) window.fixedDeltaTime = 1.0f / 60.0f;
+  if (options.dt)
+    window.fixedDeltaTime = *options.dt;
+  else if (window.headless || window.nullRenderer || options.autoplay || !options.replay.empty())
+    window.fixedDeltaTime = 1.0f / 60.0f;
 
   Application app(engine);
   if (!app.Open(window, error)) {

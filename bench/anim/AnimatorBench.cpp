@@ -1,10 +1,10 @@
 // The animation step: rigs of a chain of 20 bones, each bone with position and rotation curves
 // of five keys, cross-fading between two looping states every half second. Reported per bone posed.
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"

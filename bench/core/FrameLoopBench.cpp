@@ -1,9 +1,9 @@
 // The engine's per-frame dispatch against the same work in a plain loop: every component turns
 // its node a little each frame. Reported per component update.
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 

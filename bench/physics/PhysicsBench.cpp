@@ -5,13 +5,13 @@
 // Each run starts from the same scene and takes the same steps, so the figures compare; the
 // first step, which builds our side of the world and finds Bullet's first pairs, is not timed.
 
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
@@ -59,7 +59,9 @@ const Vector3 kRunnerSize{1, 1, 1};
 Vector3 TriggerPosition(int i) { return {0, 1, 5 + static_cast<float>(i) * kTriggerSpacing}; }
 
 /// Where the runner is at a step: along the track, back to its start after the last trigger.
-float RunnerZ(int step) { return std::fmod(static_cast<float>(step) * kStep * kRunnerSpeed, kTriggers * kTriggerSpacing + 10); }
+float RunnerZ(int step) {
+  return std::fmod(static_cast<float>(step) * kStep * kRunnerSpeed, kTriggers * kTriggerSpacing + 10);
+}
 
 // ---- through our layer ----
 
@@ -150,7 +152,8 @@ struct BareWorld {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(&Box(size));
     object->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z)));
-    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                              (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     object->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(object.get(), 1, -1);
     objects.push_back(std::move(object));
@@ -159,7 +162,8 @@ struct BareWorld {
     btBoxShape& shape = Box(size);
     btVector3 inertia(0, 0, 0);
     if (!kinematic) shape.calculateLocalInertia(1, inertia);
-    auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(kinematic ? 0 : 1, nullptr, &shape, inertia));
+    auto body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(kinematic ? 0 : 1, nullptr, &shape, inertia));
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(position.x, position.y, position.z)));
     body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     body->setGravity(kinematic ? btVector3(0, 0, 0) : btVector3(0, -9.81f, 0));
@@ -185,7 +189,8 @@ void BM_BareWallFalls(benchmark::State& state) {
   bare.world.stepSimulation(kStep, 0, kStep);
   for (auto _ : state) bare.world.stepSimulation(kStep, 0, kStep);
   int sleeping = 0;
-  for (auto& object : bare.objects) sleeping += object->getActivationState() == ISLAND_SLEEPING && !object->isStaticObject();
+  for (auto& object : bare.objects)
+    sleeping += object->getActivationState() == ISLAND_SLEEPING && !object->isStaticObject();
   state.counters["asleep"] = sleeping;
 }
 
@@ -204,10 +209,26 @@ void BM_BareRunnerPassesTriggers(benchmark::State& state) {
 // The least of many runs is the figure least disturbed by whatever else the machine is doing.
 double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-BENCHMARK(BM_OurWallFalls)->Iterations(kWallSteps)->Repetitions(20)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareWallFalls)->Iterations(kWallSteps)->Repetitions(20)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_OurRunnerPassesTriggers)->Iterations(kRunnerSteps)->Repetitions(20)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareRunnerPassesTriggers)->Iterations(kRunnerSteps)->Repetitions(20)->ComputeStatistics("min", Least)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurWallFalls)
+    ->Iterations(kWallSteps)
+    ->Repetitions(20)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareWallFalls)
+    ->Iterations(kWallSteps)
+    ->Repetitions(20)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OurRunnerPassesTriggers)
+    ->Iterations(kRunnerSteps)
+    ->Repetitions(20)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareRunnerPassesTriggers)
+    ->Iterations(kRunnerSteps)
+    ->Repetitions(20)
+    ->ComputeStatistics("min", Least)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace chimera

@@ -1,9 +1,9 @@
 // Frames per second of 2,000 mesh renderers drawn headless at the game's portrait size, with GL
 // on this machine (software GL where there is no GPU).
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/app/Application.h"
 #include "platform/render/Camera.h"

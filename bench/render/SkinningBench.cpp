@@ -27,7 +27,8 @@ void SkinLimb(benchmark::State& state) {
   skin.shape.radius = 0.2f;
   skin.shape.segments = 20;
   skin.shape.rings = 5;
-  skin.blendShapes = {{"fat", BlendShapeKind::Inflate, 0.05f, {0, 1, 0}, 1, 60}, {"long", BlendShapeKind::Stretch, 0, {0, 1, 0}, 1.3f, 40}};
+  skin.blendShapes = {{"fat", BlendShapeKind::Inflate, 0.05f, {0, 1, 0}, 1, 60},
+                      {"long", BlendShapeKind::Stretch, 0, {0, 1, 0}, 1.3f, 40}};
   engine.AddToScene(root);
   state.counters["vertices"] = skin.sharedMesh()->vertexCount();
 

@@ -2,9 +2,9 @@
 // forever, and a churn case where each frame starts as many short tweens as finish. Reported per
 // tween advanced.
 
-#include <benchmark/benchmark.h>
-
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
@@ -14,8 +14,8 @@ namespace {
 
 void ReportPerTween(benchmark::State& state, int count) {
   state.SetItemsProcessed(state.iterations() * count);
-  state.counters["ns_per_tween"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_tween"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_TweenStep(benchmark::State& state) {

@@ -2,9 +2,9 @@
 // holds an inline icon: layout, sliced images, cached text and the hit test of a held pointer.
 // Reported per panel.
 
-#include <benchmark/benchmark.h>
-
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "platform/core/CoreTypes.h"
 #include "platform/core/GameObject.h"

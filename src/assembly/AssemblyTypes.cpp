@@ -11,8 +11,8 @@
 #include "assembly/Select3DObject.h"
 #include "assembly/VertexData.h"
 #include "platform/core/Reflection.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -64,7 +64,10 @@ void RegisterAssemblyTypes() {
       .Field<&PartsManager::OnBodySelected>("OnBodySelected")
       .Field<&PartsManager::bodyData>("bodyData")
       .Method<&PartsManager::SelectBody>("SelectBody");
-  Reflect<Select3DObject>("Select3DObject").Base<Component>().Field<&Select3DObject::part>("part").Method<&Select3DObject::SelectPart>("SelectPart");
+  Reflect<Select3DObject>("Select3DObject")
+      .Base<Component>()
+      .Field<&Select3DObject::part>("part")
+      .Method<&Select3DObject::SelectPart>("SelectPart");
 
   Reflect<DragObject>("DragObject")
       .Base<Component>()
@@ -122,7 +125,10 @@ void RegisterAssemblyTypes() {
       .Method<&HighlightObject::Select>("Select")
       .Method<&HighlightObject::Deselect>("Deselect");
 
-  Reflect<ChildData>("ChildData").Field<&ChildData::obj>("obj").Field<&ChildData::offset>("offset").Field<&ChildData::vertex>("vertex");
+  Reflect<ChildData>("ChildData")
+      .Field<&ChildData::obj>("obj")
+      .Field<&ChildData::offset>("offset")
+      .Field<&ChildData::vertex>("vertex");
   Reflect<VertexData>("VertexData")
       .Base<Component>()
       .Field<&VertexData::vertices>("vertices")
@@ -138,7 +144,8 @@ void RegisterAssemblyTypes() {
       .Field<&CopyTrasform::copyPosition>("copyPosition")
       .Field<&CopyTrasform::copyRotation>("copyRotation")
       .Field<&CopyTrasform::rotationOffset>("rotationOffset");
-  Reflect<Part>("Part").Base<Component>().Field<&Part::thigh>("thigh").Field<&Part::knee>("knee").Field<&Part::ankle>("ankle");
+  Reflect<Part>("Part").Base<Component>().Field<&Part::thigh>("thigh").Field<&Part::knee>("knee").Field<&Part::ankle>(
+      "ankle");
   Reflect<ArmAnimater>("ArmAnimater")
       .Base<Component>()
       .Field<&ArmAnimater::arm>("arm")

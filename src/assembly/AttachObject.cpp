@@ -9,9 +9,9 @@
 #include "common/Tags.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "ragdoll/RagdollSystem.h"
 
@@ -89,7 +89,8 @@ void AttachObject::SetLegToCharacter() {
   GameObject& part = gameObject();
   slot->gameObject().SetActive(false);
   if (part.CompareTag(Tags::Leg) || part.CompareTag(Tags::Arm)) {
-    if (PartAnimator* position = slot->gameObject().GetComponentInParent<PartAnimator>()) position->AddPart(transform());
+    if (PartAnimator* position = slot->gameObject().GetComponentInParent<PartAnimator>())
+      position->AddPart(transform());
   }
   if (part.CompareTag(Tags::Head)) {
     if (slot->childCount() > 0) engine().Destroy(slot->GetChild(0)->gameObject());
@@ -101,7 +102,8 @@ void AttachObject::SetLegToCharacter() {
   if (dragObject) engine().Destroy(*dragObject);
   SetEnabled(false);
   if (CreateMonsterManager::instance) CreateMonsterManager::instance->AttachPart(transform(), part.tag);
-  if (ReferenceBody::instance && joint && ReferenceBody::instance->ragdoll) ReferenceBody::instance->ragdoll->JoinToBody(joint.Get());
+  if (ReferenceBody::instance && joint && ReferenceBody::instance->ragdoll)
+    ReferenceBody::instance->ragdoll->JoinToBody(joint.Get());
   OnPartAttached.Invoke();
 }
 

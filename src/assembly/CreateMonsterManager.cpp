@@ -54,11 +54,15 @@ void CreateMonsterManager::StartShowingParts() {
 void CreateMonsterManager::AttachPart(Transform& part, const std::string& tempTag) {
   count += 1;
   if (count >= currentPhase.minimumNumberOfPartsNeeded) {
-    if (tempTag == Tags::FacePart) OnAttachedFaceParts.Invoke();
-    else OnAttachedCurrntPart.Invoke();
+    if (tempTag == Tags::FacePart)
+      OnAttachedFaceParts.Invoke();
+    else
+      OnAttachedCurrntPart.Invoke();
   }
-  if (tempTag == Tags::Arm) hands.emplace_back(&part);
-  else if (tempTag == Tags::Leg) legs.emplace_back(&part);
+  if (tempTag == Tags::Arm)
+    hands.emplace_back(&part);
+  else if (tempTag == Tags::Leg)
+    legs.emplace_back(&part);
 }
 
 void CreateMonsterManager::LoadNextPart() {

@@ -76,8 +76,10 @@ void DragObject::OnPointerDrag() {
   isMoving = true;
   if (ReferenceBody::instance && checkLeftOrRight && player) {
     float side = Side();
-    if (side > 0) transform().SetRotation(Quaternion::Euler(rightAngle));
-    else if (side < 0) transform().SetRotation(Quaternion::Euler(leftAngle));
+    if (side > 0)
+      transform().SetRotation(Quaternion::Euler(rightAngle));
+    else if (side < 0)
+      transform().SetRotation(Quaternion::Euler(leftAngle));
   }
 }
 

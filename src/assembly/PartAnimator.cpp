@@ -22,8 +22,10 @@ void PartAnimator::AddPart(Transform& t) {
   if (!CreateMonsterManager::instance) return;
   CreateMonsterManager& manager = *CreateMonsterManager::instance;
   Ref<GameObject>* slot = nullptr;
-  if (partName == CreateMonsterPhase::LEG) slot = isLeft ? &manager.leftLeg : &manager.rightLeg;
-  else if (partName == CreateMonsterPhase::HAND) slot = isLeft ? &manager.leftHand : &manager.rightHand;
+  if (partName == CreateMonsterPhase::LEG)
+    slot = isLeft ? &manager.leftLeg : &manager.rightLeg;
+  else if (partName == CreateMonsterPhase::HAND)
+    slot = isLeft ? &manager.leftHand : &manager.rightHand;
   if (slot && !*slot) *slot = &t.gameObject();
 }
 

@@ -85,7 +85,8 @@ void PlaceObject::SetChild() {
   } else if (part.CompareTag(Tags::Arm)) {
     ArmAnimater* arm = part.GetComponent<ArmAnimater>();
     HandAttacher* attacher = body.gameObject().GetComponent<HandAttacher>();
-    if (arm && attacher && arm->arm && arm->foreArm && arm->hand) attacher->AddHand(*arm->arm, *arm->foreArm, *arm->hand);
+    if (arm && attacher && arm->arm && arm->foreArm && arm->hand)
+      attacher->AddHand(*arm->arm, *arm->foreArm, *arm->hand);
   }
   if (dragObject) engine().Destroy(*dragObject);
   if (referenceObject) referenceObject->gameObject().SetActive(false);

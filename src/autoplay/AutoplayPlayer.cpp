@@ -46,11 +46,16 @@ std::vector<T*> ActiveComponents(Engine& engine) {
 
 Transform* Group(PartsManager& shelf, CreateMonsterPhase phase) {
   switch (phase) {
-    case CreateMonsterPhase::HEAD: return shelf.bodyData.head.Get();
-    case CreateMonsterPhase::LEG: return shelf.bodyData.legs.Get();
-    case CreateMonsterPhase::HAND: return shelf.bodyData.hands.Get();
-    case CreateMonsterPhase::OTHER_PARTS: return shelf.bodyData.otherParts.Get();
-    case CreateMonsterPhase::BODY: return nullptr;
+    case CreateMonsterPhase::HEAD:
+      return shelf.bodyData.head.Get();
+    case CreateMonsterPhase::LEG:
+      return shelf.bodyData.legs.Get();
+    case CreateMonsterPhase::HAND:
+      return shelf.bodyData.hands.Get();
+    case CreateMonsterPhase::OTHER_PARTS:
+      return shelf.bodyData.otherParts.Get();
+    case CreateMonsterPhase::BODY:
+      return nullptr;
   }
   return nullptr;
 }
@@ -73,7 +78,8 @@ std::vector<Transform*> SlotsFor(const GameObject& part, ReferenceBody& body) {
 
 /// Where a finger aims at an object: the middle of its collider, or its node without one.
 Vector3 AimPoint(const GameObject& object) {
-  if (const Collider* collider = object.GetComponent<Collider>()) return object.transform().TransformPoint(collider->center());
+  if (const Collider* collider = object.GetComponent<Collider>())
+    return object.transform().TransformPoint(collider->center());
   return object.transform().position();
 }
 
@@ -137,7 +143,8 @@ void AutoplayPlayer::UpdateMilestone() {
 std::optional<Gesture> AutoplayPlayer::Decide() {
   // Like a player, it waits for the view to settle before it reaches for anything.
   if (Camera* camera = Camera::main(engine_)) {
-    if (CameraBrain* brain = camera->gameObject().GetComponent<CameraBrain>(); brain && brain->isBlending()) return std::nullopt;
+    if (CameraBrain* brain = camera->gameObject().GetComponent<CameraBrain>(); brain && brain->isBlending())
+      return std::nullopt;
   }
   if (auto claim = ClaimRevealedPart()) return claim;
   CreateMonsterManager* manager = CreateMonsterManager::instance.Get();
@@ -181,11 +188,20 @@ int AutoplayPlayer::PartsWanted(const MonsterCreateData& phase, ReferenceBody& b
   const int count = CreateMonsterManager::instance->count;
   int wanted = phase.minimumNumberOfPartsNeeded;
   switch (phase.phase) {
-    case CreateMonsterPhase::LEG: wanted = std::max(wanted, count + static_cast<int>(FreeSlots(body.legs).size())); break;
-    case CreateMonsterPhase::HAND: wanted = std::max(wanted, count + static_cast<int>(FreeSlots(body.hands).size())); break;
-    case CreateMonsterPhase::HEAD: wanted = std::max(wanted, 1); break;
-    case CreateMonsterPhase::OTHER_PARTS: wanted = std::max(wanted, 3); break;
-    case CreateMonsterPhase::BODY: break;
+    case CreateMonsterPhase::LEG:
+      wanted = std::max(wanted, count + static_cast<int>(FreeSlots(body.legs).size()));
+      break;
+    case CreateMonsterPhase::HAND:
+      wanted = std::max(wanted, count + static_cast<int>(FreeSlots(body.hands).size()));
+      break;
+    case CreateMonsterPhase::HEAD:
+      wanted = std::max(wanted, 1);
+      break;
+    case CreateMonsterPhase::OTHER_PARTS:
+      wanted = std::max(wanted, 3);
+      break;
+    case CreateMonsterPhase::BODY:
+      break;
   }
   return wanted;
 }
@@ -234,7 +250,8 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
         if (!camera) break;
         const float spread = 0.25f;
         float angle = static_cast<float>(triesInPhase_) * 2.4f;
-        Vector3 offset = camera->transform().right() * (std::cos(angle) * spread) + camera->transform().up() * (std::sin(angle) * spread);
+        Vector3 offset = camera->transform().right() * (std::cos(angle) * spread) +
+                         camera->transform().up() * (std::sin(angle) * spread);
         target = AimPoint(surface->gameObject()) + offset;
         break;
       }

@@ -51,7 +51,8 @@ Transform* ReferenceBody::MakePreview(GameObject& part, Transform& slot) {
   return visual;
 }
 
-void ReferenceBody::ShowPreviews(GameObject* part, std::vector<Ref<Transform>>& slots, std::vector<Ref<GameObject>>& previews) {
+void ReferenceBody::ShowPreviews(GameObject* part, std::vector<Ref<Transform>>& slots,
+                                 std::vector<Ref<GameObject>>& previews) {
   for (Ref<GameObject>& preview : previews) {
     if (preview) engine().Destroy(*preview);
   }
@@ -79,7 +80,8 @@ void ReferenceBody::ChangeHead(GameObject* part) {
 
 void ReferenceBody::GetComponetRecussive(Transform& t) {
   if (VertexData* data = t.gameObject().GetComponent<VertexData>()) {
-    bool known = std::any_of(vertexDatas.begin(), vertexDatas.end(), [&](const Ref<VertexData>& d) { return d.Get() == data; });
+    bool known =
+        std::any_of(vertexDatas.begin(), vertexDatas.end(), [&](const Ref<VertexData>& d) { return d.Get() == data; });
     if (!known) vertexDatas.emplace_back(data);
   }
   for (Transform* child : t.children()) GetComponetRecussive(*child);

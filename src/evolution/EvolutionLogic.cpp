@@ -16,11 +16,13 @@ void EvolutionLogic::Start() {
   maxScale = scaleData.empty() ? 1.0f : scaleData.back();
   maxEvoPoint = evolveStages.empty() ? 0 : evolveStages.back();
   minEvoPoint = 0;
-  if (UIManager::instance) UIManager::instance->SetSlider(static_cast<float>(minEvoPoint), static_cast<float>(maxEvoPoint));
+  if (UIManager::instance)
+    UIManager::instance->SetSlider(static_cast<float>(minEvoPoint), static_cast<float>(maxEvoPoint));
 }
 
 int EvolutionLogic::CheckEvolveStage(int num) const {
-  return -1 + static_cast<int>(std::count_if(evolveStages.begin(), evolveStages.end(), [num](int t) { return t <= num; }));
+  return -1 +
+         static_cast<int>(std::count_if(evolveStages.begin(), evolveStages.end(), [num](int t) { return t <= num; }));
 }
 
 int EvolutionLogic::GetPercentageOfPointCollected() const {
@@ -32,8 +34,10 @@ void EvolutionLogic::EVOLVE_COUNT(int value) {
   pointCollected = value;
   int stage = CheckEvolveStage(value);
   if (ReferenceBody::instance) {
-    if (stage > prevLevel) ReferenceBody::instance->Evolve();
-    else if (stage < prevLevel) ReferenceBody::instance->Devolve();
+    if (stage > prevLevel)
+      ReferenceBody::instance->Evolve();
+    else if (stage < prevLevel)
+      ReferenceBody::instance->Devolve();
   }
   prevLevel = stage;
   float s = (maxScale - 1.0f) * static_cast<float>(GetPercentageOfPointCollected()) / 100.0f + 1.0f;
@@ -48,7 +52,8 @@ void EvolutionLogic::GetAllData() {
 
 void EvolutionLogic::GetComponetRecussive(Transform& t) {
   if (EvolveData* data = t.gameObject().GetComponent<EvolveData>()) {
-    bool known = std::any_of(evolveDatas.begin(), evolveDatas.end(), [&](const Ref<EvolveData>& d) { return d.Get() == data; });
+    bool known =
+        std::any_of(evolveDatas.begin(), evolveDatas.end(), [&](const Ref<EvolveData>& d) { return d.Get() == data; });
     if (!known) evolveDatas.emplace_back(data);
   }
   for (Transform* child : t.children()) GetComponetRecussive(*child);
@@ -62,8 +67,10 @@ void EvolutionLogic::Evolve(int num) {
   }
   if (level >= 0 && level < static_cast<int>(scaleData.size()) && scaleObjectOnEvolve && objectToScale) {
     float target = scaleData[static_cast<size_t>(level)];
-    if (tweenScale) Tweens::Of(engine()).Scale(*objectToScale, target, tweenTime).SetEase(tweenEase);
-    else objectToScale->SetLocalScale(Vector3::One() * target);
+    if (tweenScale)
+      Tweens::Of(engine()).Scale(*objectToScale, target, tweenTime).SetEase(tweenEase);
+    else
+      objectToScale->SetLocalScale(Vector3::One() * target);
   }
   OnEvolutionComplete.Invoke();
 }

@@ -11,7 +11,8 @@ void EvolutionObjects::OnTriggerEnter(Collider& other) {
   GameObject& body = other.gameObject();
   if (!body.CompareTag(Tags::Player)) return;
   if (pickEffect) engine().Instantiate(*pickEffect, transform().position(), transform().rotation());
-  if (EvolutionLogic* logic = body.GetComponent<EvolutionLogic>()) logic->EVOLVE_COUNT(logic->pointCollected + numberAdded);
+  if (EvolutionLogic* logic = body.GetComponent<EvolutionLogic>())
+    logic->EVOLVE_COUNT(logic->pointCollected + numberAdded);
   engine().Destroy(gameObject());
 }
 

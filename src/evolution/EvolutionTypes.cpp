@@ -9,7 +9,9 @@
 namespace chimera {
 
 void RegisterEvolutionTypes() {
-  Reflect<PrefabData>("PrefabData").Field<&PrefabData::objectToEnable>("objectToEnable").Field<&PrefabData::scale>("scale");
+  Reflect<PrefabData>("PrefabData")
+      .Field<&PrefabData::objectToEnable>("objectToEnable")
+      .Field<&PrefabData::scale>("scale");
   Reflect<EvolveData>("EvolveData")
       .Base<Component>()
       .Field<&EvolveData::updateBlendShape>("updateBlendShape")

@@ -17,7 +17,10 @@ void RegisterFlowTypes() {
                                      {"HEAD", PartType::HEAD},
                                      {"TORSO", PartType::TORSO},
                                      {"OTHERS", PartType::OTHERS}});
-  Reflect<BodyPart>("BodyPart").Base<Asset>().Field<&BodyPart::partType>("partType").Field<&BodyPart::partName>("partName");
+  Reflect<BodyPart>("BodyPart")
+      .Base<Asset>()
+      .Field<&BodyPart::partType>("partType")
+      .Field<&BodyPart::partName>("partName");
   Reflect<BodyObject>("BodyObject")
       .Base<Asset>()
       .Field<&BodyObject::unlockedParts>("unlockedParts")

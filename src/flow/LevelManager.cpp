@@ -64,20 +64,21 @@ void LevelManager::LayOut(const LevelData& entry) {
   }
 }
 
-GameObject* LevelManager::CopyAt(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list) {
+GameObject* LevelManager::CopyAt(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index,
+                                 const char* list) {
   if (!original) return nullptr;
   Transform* holder = index < holders.size() ? holders[index].Get() : nullptr;
   if (!holder) {
     // Too few holders is a content mistake; lay out what fits rather than stop the level.
-    engine().log().Warning(gameObject().Path() + ": " + currentLevel->gameObject().name + " has no " + list + " entry " +
-                           std::to_string(index) + " for " + original->name);
+    engine().log().Warning(gameObject().Path() + ": " + currentLevel->gameObject().name + " has no " + list +
+                           " entry " + std::to_string(index) + " for " + original->name);
     return nullptr;
   }
   return &engine().Instantiate(*original, holder->position(), holder->rotation(), holder->parent());
 }
 
-void LevelManager::CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
-                               BodyPart* part) {
+void LevelManager::CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index,
+                               const char* list, BodyPart* part) {
   GameObject* copy = CopyAt(original, holders, index, list);
   if (!copy) return;
   if (Body* body = copy->GetComponent<Body>()) body->ActivateBody(part);

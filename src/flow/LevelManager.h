@@ -50,7 +50,8 @@ class LevelManager : public Component {
   void LayOut(const LevelData& entry);
   /// Copies a template at a holder's pose under the holder's parent; null if either is missing.
   GameObject* CopyAt(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list);
-  void CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list, BodyPart* part);
+  void CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
+                   BodyPart* part);
 };
 
 }  // namespace chimera

@@ -13,7 +13,8 @@ constexpr int kGameScene = 1;
 Tween LoadingSceneManager::FillTo(float value) {
   // The tween library only calls these while the bar is live.
   Slider& bar = *slider;
-  return Tweens::Of(engine()).To(bar, [&bar] { return bar.value(); }, [&bar](float v) { bar.SetValue(v); }, value, 1.0f);
+  return Tweens::Of(engine()).To(
+      bar, [&bar] { return bar.value(); }, [&bar](float v) { bar.SetValue(v); }, value, 1.0f);
 }
 
 void LoadingSceneManager::Start() {

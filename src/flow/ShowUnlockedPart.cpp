@@ -24,7 +24,8 @@ bool ShowUnlockedPart::ShowPart(BodyPart* bodyPart) {
   currentItem = bodyPart;
   if (m_nameLabel) m_nameLabel->SetText(bodyPart->partName);
   Transform& holder = *m_objectHolder;
-  GameObject& copy = engine().Instantiate(*original, holder.position() + GetOffset(*bodyPart), holder.rotation(), &holder);
+  GameObject& copy =
+      engine().Instantiate(*original, holder.position() + GetOffset(*bodyPart), holder.rotation(), &holder);
   if (Body* body = copy.GetComponent<Body>()) body->ActivateBody(bodyPart);
   if (m_camera) m_camera->SetActive(true);
   if (m_panel) m_panel->SetActive(true);
@@ -36,11 +37,16 @@ bool ShowUnlockedPart::ShowPart(BodyPart* bodyPart) {
 
 GameObject* ShowUnlockedPart::GetPart(const BodyPart& bodyPart) const {
   switch (bodyPart.partType) {
-    case PartType::LEG: return legObject.Get();
-    case PartType::HAND: return handObject.Get();
-    case PartType::HEAD: return headObject.Get();
-    case PartType::TORSO: return bodyObject.Get();
-    case PartType::OTHERS: return nullptr;
+    case PartType::LEG:
+      return legObject.Get();
+    case PartType::HAND:
+      return handObject.Get();
+    case PartType::HEAD:
+      return headObject.Get();
+    case PartType::TORSO:
+      return bodyObject.Get();
+    case PartType::OTHERS:
+      return nullptr;
   }
   return nullptr;
 }
@@ -48,10 +54,13 @@ GameObject* ShowUnlockedPart::GetPart(const BodyPart& bodyPart) const {
 Vector3 ShowUnlockedPart::GetOffset(const BodyPart& bodyPart) const {
   switch (bodyPart.partType) {
     case PartType::LEG:
-    case PartType::HAND: return handAndLegOffset;
+    case PartType::HAND:
+      return handAndLegOffset;
     case PartType::HEAD:
-    case PartType::TORSO: return headAndBodyOffset;
-    case PartType::OTHERS: return Vector3::Zero();
+    case PartType::TORSO:
+      return headAndBodyOffset;
+    case PartType::OTHERS:
+      return Vector3::Zero();
   }
   return Vector3::Zero();
 }

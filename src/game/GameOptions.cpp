@@ -21,7 +21,8 @@ bool ParseSeconds(const std::string& text, float& out) {
 bool ParseSize(const std::string& text, int& width, int& height) {
   size_t x = text.find('x');
   long long w = 0, h = 0;
-  if (x == std::string::npos || !ParseInt(text.substr(0, x), 16, 8192, w) || !ParseInt(text.substr(x + 1), 16, 8192, h)) return false;
+  if (x == std::string::npos || !ParseInt(text.substr(0, x), 16, 8192, w) || !ParseInt(text.substr(x + 1), 16, 8192, h))
+    return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -33,36 +34,97 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
   using Handler = std::function<bool(const std::string&)>;
   // Options that take a value, and how each reads it.
   const std::map<std::string, Handler> valued = {
-      {"--frames", [&](const std::string& v) { long long n; bool ok = ParseInt(v, 1, 100000000, n); options.frames = static_cast<int>(n); return ok; }},
-      {"--dt", [&](const std::string& v) { float s; if (!ParseSeconds(v, s) || s <= 0 || s > 1) return false; options.dt = s; return true; }},
-      {"--seed", [&](const std::string& v) { long long n; bool ok = ParseInt(v, 0, INT64_MAX, n); options.seed = static_cast<unsigned long long>(n); return ok; }},
-      {"--data-dir", [&](const std::string& v) { options.dataDir = v; return !v.empty(); }},
-      {"--scene", [&](const std::string& v) { long long n; bool ok = ParseInt(v, 0, 1000, n); options.scene = static_cast<int>(n); return ok; }},
-      {"--assets", [&](const std::string& v) { options.assets = v; return !v.empty(); }},
-      {"--record", [&](const std::string& v) { options.record = v; return !v.empty(); }},
-      {"--replay", [&](const std::string& v) { options.replay = v; return !v.empty(); }},
-      {"--sdk-log", [&](const std::string& v) { options.sdkLog = v; return !v.empty(); }},
-      {"--sdk-delay", [&](const std::string& v) { return ParseSeconds(v, options.sdkDelay) && options.sdkDelay <= 600; }},
+      {"--frames",
+       [&](const std::string& v) {
+         long long n;
+         bool ok = ParseInt(v, 1, 100000000, n);
+         options.frames = static_cast<int>(n);
+         return ok;
+       }},
+      {"--dt",
+       [&](const std::string& v) {
+         float s;
+         if (!ParseSeconds(v, s) || s <= 0 || s > 1) return false;
+         options.dt = s;
+         return true;
+       }},
+      {"--seed",
+       [&](const std::string& v) {
+         long long n;
+         bool ok = ParseInt(v, 0, INT64_MAX, n);
+         options.seed = static_cast<unsigned long long>(n);
+         return ok;
+       }},
+      {"--data-dir",
+       [&](const std::string& v) {
+         options.dataDir = v;
+         return !v.empty();
+       }},
+      {"--scene",
+       [&](const std::string& v) {
+         long long n;
+         bool ok = ParseInt(v, 0, 1000, n);
+         options.scene = static_cast<int>(n);
+         return ok;
+       }},
+      {"--assets",
+       [&](const std::string& v) {
+         options.assets = v;
+         return !v.empty();
+       }},
+      {"--record",
+       [&](const std::string& v) {
+         options.record = v;
+         return !v.empty();
+       }},
+      {"--replay",
+       [&](const std::string& v) {
+         options.replay = v;
+         return !v.empty();
+       }},
+      {"--sdk-log",
+       [&](const std::string& v) {
+         options.sdkLog = v;
+         return !v.empty();
+       }},
+      {"--sdk-delay",
+       [&](const std::string& v) { return ParseSeconds(v, options.sdkDelay) && options.sdkDelay <= 600; }},
       {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
       {"--screenshot",
        [&](const std::string& v) {
          size_t colon = v.find(':');
          long long frame = 0;
-         if (colon == std::string::npos || colon + 1 >= v.size() || !ParseInt(v.substr(0, colon), 1, 100000000, frame)) return false;
+         if (colon == std::string::npos || colon + 1 >= v.size() || !ParseInt(v.substr(0, colon), 1, 100000000, frame))
+           return false;
          options.screenshots[static_cast<int>(frame)] = v.substr(colon + 1);
          return true;
        }},
-      {"--screenshots", [&](const std::string& v) { options.screenshotDir = v; return !v.empty(); }},
-      {"--every", [&](const std::string& v) { long long n; bool ok = ParseInt(v, 1, 1000000, n); options.every = static_cast<int>(n); return ok; }},
-      {"--until", [&](const std::string& v) {
+      {"--screenshots",
+       [&](const std::string& v) {
+         options.screenshotDir = v;
+         return !v.empty();
+       }},
+      {"--every",
+       [&](const std::string& v) {
+         long long n;
+         bool ok = ParseInt(v, 1, 1000000, n);
+         options.every = static_cast<int>(n);
+         return ok;
+       }},
+      {"--until",
+       [&](const std::string& v) {
          options.until = v;
          return v == "torso" || v == "assembled" || v == "run" || v == "fight" || v == "outcome";
        }},
-      {"--outcome", [&](const std::string& v) { options.outcome = v; return v == "win" || v == "lose"; }},
+      {"--outcome",
+       [&](const std::string& v) {
+         options.outcome = v;
+         return v == "win" || v == "lose";
+       }},
   };
   const std::map<std::string, bool*> flags = {
-      {"--help", &options.help},   {"--headless", &options.headless}, {"--null-renderer", &options.nullRenderer},
-      {"--bake", &options.bake},   {"--gizmos", &options.gizmos},     {"--autoplay", &options.autoplay},
+      {"--help", &options.help}, {"--headless", &options.headless}, {"--null-renderer", &options.nullRenderer},
+      {"--bake", &options.bake}, {"--gizmos", &options.gizmos},     {"--autoplay", &options.autoplay},
   };
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -102,7 +164,8 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
 }
 
 std::string GameUsage() {
-  return "usage: chimera [--headless] [--frames N] [--dt SECONDS] [--seed N] [--size WxH] [--data-dir DIR] [--assets DIR]\n"
+  return "usage: chimera [--headless] [--frames N] [--dt SECONDS] [--seed N] [--size WxH] [--data-dir DIR] [--assets "
+         "DIR]\n"
          "               [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] [--sdk-delay SECONDS]\n"
          "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--null-renderer]\n"
          "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose]] [--help]\n";

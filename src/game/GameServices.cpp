@@ -13,7 +13,9 @@
 
 namespace chimera {
 
-std::string AssetsDirectory(const GameOptions& options) { return options.assets.empty() ? std::string(CHIMERA_ASSETS_DIR) : options.assets; }
+std::string AssetsDirectory(const GameOptions& options) {
+  return options.assets.empty() ? std::string(CHIMERA_ASSETS_DIR) : options.assets;
+}
 
 bool InstallGameServices(Engine& engine, const GameOptions& options, std::string& error, bool& contentError) {
   contentError = false;
@@ -29,7 +31,8 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
     error = options.record + ": cannot be written";
     return false;
   }
-  engine.EmplaceService<Settings>(options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir));
+  engine.EmplaceService<Settings>(options.dataDir.empty() ? DefaultDataDirectory()
+                                                          : std::filesystem::path(options.dataDir));
   engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});
   engine.EmplaceService<Physics>();
   Tweens::Of(engine);

@@ -10,7 +10,8 @@ namespace chimera {
 
 void MovementController::SetDeltaPosition(float normalizedDeltaPosition) {
   hasInput_ = true;
-  m_TargetPosition = Mathf::Clamp(m_TargetPosition + normalizedDeltaPosition * (m_MaxXPosition + m_MaxXPosition), -m_MaxXPosition, m_MaxXPosition);
+  m_TargetPosition = Mathf::Clamp(m_TargetPosition + normalizedDeltaPosition * (m_MaxXPosition + m_MaxXPosition),
+                                  -m_MaxXPosition, m_MaxXPosition);
 }
 
 void MovementController::Accelerate(float deltaTime, float targetSpeed) {
@@ -47,8 +48,10 @@ void MovementController::Update() {
     }
   }
   if (ramp) {
-    if (walkSpeed < m_Speed) Decelerate(dt, walkSpeed);
-    else if (walkSpeed > m_Speed) Accelerate(dt, walkSpeed);
+    if (walkSpeed < m_Speed)
+      Decelerate(dt, walkSpeed);
+    else if (walkSpeed > m_Speed)
+      Accelerate(dt, walkSpeed);
   }
   const float d = dt * m_Speed;
   m_XPos -= d;

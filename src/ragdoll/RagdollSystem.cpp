@@ -137,7 +137,8 @@ void RagdollSystem::AddForceToRagdoll() {
 }
 
 void RagdollSystem::OnDrawGizmos() {
-  if (DebugDraw* debug = engine().FindService<DebugDraw>()) debug->DrawRay(transform().position(), ThrowForce(), Color(1, 0, 0, 1));
+  if (DebugDraw* debug = engine().FindService<DebugDraw>())
+    debug->DrawRay(transform().position(), ThrowForce(), Color(1, 0, 0, 1));
 }
 
 void Ragdoll::Start() {

@@ -81,7 +81,8 @@ class DragAttachTest : public ::testing::Test {
     world.pointer->Queue(ScriptedInput::Press(from));
     world.Step();
     for (int i = 1; i <= frames; ++i) {
-      world.pointer->Queue(ScriptedInput::Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames))));
+      world.pointer->Queue(
+          ScriptedInput::Move(from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames))));
       world.Step();
     }
     world.Step(40);
@@ -218,8 +219,10 @@ TEST_F(DragAttachTest, TheSideTest) {
     float side;
   };
   // A creature at the origin facing +Z.
-  for (Case c : {Case{{-1, 0, 0}, 1}, Case{{1, 0, 0}, -1}, Case{{0, 0, 3}, 0}, Case{{0, 0, -3}, 0}, Case{{0, 2, 0}, -1}}) {
-    EXPECT_EQ(drag->CheckDirection(Vector3::Zero(), c.target, Vector3::Forward()), c.side) << c.target.x << "," << c.target.z;
+  for (Case c :
+       {Case{{-1, 0, 0}, 1}, Case{{1, 0, 0}, -1}, Case{{0, 0, 3}, 0}, Case{{0, 0, -3}, 0}, Case{{0, 2, 0}, -1}}) {
+    EXPECT_EQ(drag->CheckDirection(Vector3::Zero(), c.target, Vector3::Forward()), c.side)
+        << c.target.x << "," << c.target.z;
   }
 }
 

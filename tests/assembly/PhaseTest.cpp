@@ -47,7 +47,8 @@ class PhaseTest : public ::testing::Test {
 
     GameObject& shelfObject = world.Make("Shelf");
     shelf = &shelfObject.AddComponent<PartsManager>();
-    for (auto* group : {&shelf->bodyData.body, &shelf->bodyData.legs, &shelf->bodyData.hands, &shelf->bodyData.head, &shelf->bodyData.otherParts}) {
+    for (auto* group : {&shelf->bodyData.body, &shelf->bodyData.legs, &shelf->bodyData.hands, &shelf->bodyData.head,
+                        &shelf->bodyData.otherParts}) {
       *group = &world.Make("Group", &shelfObject).transform();
     }
     GameObject& managerObject = world.Make("Assembly");
@@ -90,13 +91,15 @@ class PhaseTest : public ::testing::Test {
   /// Which phase cameras and rectangles are on, as "c<i>r<i>" pairs of 0/1.
   std::string Switches() {
     std::string s;
-    for (size_t i = 0; i < cameras.size(); ++i) s += std::string(cameras[i]->activeSelf() ? "1" : "0") + (rectangles[i]->activeSelf() ? "1" : "0") + " ";
+    for (size_t i = 0; i < cameras.size(); ++i)
+      s += std::string(cameras[i]->activeSelf() ? "1" : "0") + (rectangles[i]->activeSelf() ? "1" : "0") + " ";
     return s;
   }
   /// Which part groups are shown: legs, hands, head, other parts.
   std::string Groups() {
     std::string s;
-    for (auto* group : {&shelf->bodyData.legs, &shelf->bodyData.hands, &shelf->bodyData.head, &shelf->bodyData.otherParts}) {
+    for (auto* group :
+         {&shelf->bodyData.legs, &shelf->bodyData.hands, &shelf->bodyData.head, &shelf->bodyData.otherParts}) {
       s += (*group)->gameObject().activeSelf() ? '1' : '0';
     }
     return s;
@@ -158,8 +161,11 @@ TEST_F(PhaseTest, AttachmentsRaiseTheirEventOnceThePhasesMinimumIsReached) {
     const char* tag;
     std::vector<std::string> events;
   };
-  const Case cases[] = {{&arm, "arm", {}},      {&leg, "leg", {"enough"}}, {&head, "head", {"enough"}},
-                        {&eye, "facepart", {"face"}}, {&arm, "Arm", {"enough"}}};
+  const Case cases[] = {{&arm, "arm", {}},
+                        {&leg, "leg", {"enough"}},
+                        {&head, "head", {"enough"}},
+                        {&eye, "facepart", {"face"}},
+                        {&arm, "Arm", {"enough"}}};
   for (const Case& c : cases) {
     manager->AttachPart(*c.part, c.tag);
     EXPECT_EQ(Take(), c.events) << c.tag;

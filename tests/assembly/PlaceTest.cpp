@@ -63,7 +63,8 @@ class PlaceTest : public ::testing::Test {
     world.Step();
     Vector2 end = Screen(to);
     for (int i = 1; i <= frames; ++i) {
-      world.pointer->Queue(ScriptedInput::Move(from + (end - from) * (static_cast<float>(i) / static_cast<float>(frames))));
+      world.pointer->Queue(
+          ScriptedInput::Move(from + (end - from) * (static_cast<float>(i) / static_cast<float>(frames))));
       world.Step();
     }
   }

@@ -115,7 +115,7 @@ TEST_F(PoseCopyTest, CopierFlagsAndRotationOffset) {
 TEST_F(PoseCopyTest, SurfaceArmsJoinTheSideTheirParentFaces) {
   GameObject& body = world.Make("Body");
   HandAttacher& attacher = body.AddComponent<HandAttacher>();
-  Ref<CopyTrasform>* copiers[] = {&attacher.leftArm, &attacher.leftForeArm, &attacher.leftHand,
+  Ref<CopyTrasform>* copiers[] = {&attacher.leftArm,  &attacher.leftForeArm,  &attacher.leftHand,
                                   &attacher.rightArm, &attacher.rightForeArm, &attacher.rightHand};
   for (Ref<CopyTrasform>* copier : copiers) *copier = &world.Make("RigBone").AddComponent<CopyTrasform>();
   struct Case {

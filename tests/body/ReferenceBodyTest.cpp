@@ -3,10 +3,10 @@
 #include "body/ReferenceBody.h"
 #include "evolution/EvolutionLogic.h"
 #include "fight/FinalFightManager.h"
-#include "locomotion/InputManager.h"
-#include "locomotion/MovementController.h"
 #include "flow/LevelManager.h"
 #include "game/GameWorld.h"
+#include "locomotion/InputManager.h"
+#include "locomotion/MovementController.h"
 #include "platform/anim/Animator.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -71,7 +71,8 @@ class ReferenceBodyTest : public ::testing::Test {
   /// The previews under a slot: every child after its default visual.
   static std::vector<GameObject*> Previews(GameObject& slot) {
     std::vector<GameObject*> previews;
-    for (int i = 1; i < slot.transform().childCount(); ++i) previews.push_back(&slot.transform().GetChild(i)->gameObject());
+    for (int i = 1; i < slot.transform().childCount(); ++i)
+      previews.push_back(&slot.transform().GetChild(i)->gameObject());
     return previews;
   }
 };
@@ -139,8 +140,8 @@ TEST_F(ReferenceBodyTest, TheFightDamageFollowsTheEvolutionPercentage) {
     float minDamage, maxDamage, damage;
   };
   const Case cases[] = {
-      {0, 0, 30, 5, 25, 5},       {30, 0, 30, 5, 25, 25},  {5, 0, 12, 0, 100, 41},  {12, 0, 30, 5, 25, 13},
-      {-6, 0, 30, 5, 25, 1},      {60, 0, 30, 5, 25, 45},  {4, 10, 10, 5, 25, 5},
+      {0, 0, 30, 5, 25, 5},  {30, 0, 30, 5, 25, 25}, {5, 0, 12, 0, 100, 41}, {12, 0, 30, 5, 25, 13},
+      {-6, 0, 30, 5, 25, 1}, {60, 0, 30, 5, 25, 45}, {4, 10, 10, 5, 25, 5},
   };
   for (const Case& c : cases) {
     evolution.pointCollected = c.points;
@@ -161,7 +162,8 @@ TEST_F(ReferenceBodyTest, TheFightDamageFollowsTheEvolutionPercentage) {
 TEST_F(ReferenceBodyTest, CommandsReachOnlyTheActiveRigs) {
   auto controller = std::make_unique<AnimatorController>();
   controller->name = "Rig";
-  for (const char* name : {"move", "attack", "rotate"}) controller->parameters.push_back({name, AnimatorParameterType::Bool});
+  for (const char* name : {"move", "attack", "rotate"})
+    controller->parameters.push_back({name, AnimatorParameterType::Bool});
   controller->parameters.push_back({"speed", AnimatorParameterType::Float});
   controller->parameters.push_back({"punch", AnimatorParameterType::Trigger});
   auto& asset = static_cast<AnimatorController&>(world.engine.AdoptAsset("anim/Rig.json", std::move(controller)));

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "Chimera.h"
 #include "platform/core/Engine.h"
@@ -18,7 +18,8 @@ int Count(const std::string& text, const std::string& what) {
 
 TEST(AutoplayTest, ChoosesATorsoAndClaimsRevealedPartsOnlyOnce) {
   TempDirectory data;
-  const std::vector<std::string> run = {"--null-renderer", "--autoplay", "--until", "torso", "--frames", "3000", "--data-dir", data.path().string()};
+  const std::vector<std::string> run = {"--null-renderer", "--autoplay", "--until",    "torso",
+                                        "--frames",        "3000",       "--data-dir", data.path().string()};
   ProcessResult first = RunChimera(run);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("autoplay reached torso"), std::string::npos);
@@ -37,7 +38,8 @@ TEST(AutoplayTest, ChoosesATorsoAndClaimsRevealedPartsOnlyOnce) {
 
 TEST(AutoplayTest, AssemblesAWholeCreature) {
   TempDirectory data;
-  ProcessResult result = RunChimera({"--null-renderer", "--autoplay", "--until", "assembled", "--frames", "6000", "--data-dir", data.path().string()});
+  ProcessResult result = RunChimera({"--null-renderer", "--autoplay", "--until", "assembled", "--frames", "6000",
+                                     "--data-dir", data.path().string()});
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("autoplay reached assembled"), std::string::npos);
   EXPECT_GE(Count(result.output, "autoplay: drags a part tagged leg"), 2);
@@ -48,7 +50,8 @@ TEST(AutoplayTest, AssemblesAWholeCreature) {
 
 TEST(AutoplayTest, AMilestoneNotReachedInTimeExitsWithOneNamingTheLastReached) {
   TempDirectory data;
-  ProcessResult result = RunChimera({"--null-renderer", "--autoplay", "--until", "assembled", "--frames", "60", "--data-dir", data.path().string()});
+  ProcessResult result = RunChimera(
+      {"--null-renderer", "--autoplay", "--until", "assembled", "--frames", "60", "--data-dir", data.path().string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("last milestone reached: none"), std::string::npos) << result.output;
 }
@@ -59,12 +62,14 @@ TEST(AutoplayTest, ARecordedRunReplaysToTheSamePicture) {
   std::string played = (folder.path() / "played.png").string();
   std::string replayed = (folder.path() / "replayed.png").string();
   const int frames = 700;
-  ProcessResult first = RunChimera({"--headless", "--autoplay", "--until", "assembled", "--frames", std::to_string(frames), "--seed", "3",
-                                    "--record", recording, "--screenshot", std::to_string(frames) + ":" + played, "--data-dir",
-                                    (folder.path() / "a").string()});
+  ProcessResult first =
+      RunChimera({"--headless", "--autoplay", "--until", "assembled", "--frames", std::to_string(frames), "--seed", "3",
+                  "--record", recording, "--screenshot", std::to_string(frames) + ":" + played, "--data-dir",
+                  (folder.path() / "a").string()});
   ASSERT_EQ(first.signal, 0) << first.output;
-  ProcessResult second = RunChimera({"--headless", "--replay", recording, "--frames", std::to_string(frames), "--seed", "3", "--screenshot",
-                                     std::to_string(frames) + ":" + replayed, "--data-dir", (folder.path() / "b").string()});
+  ProcessResult second = RunChimera({"--headless", "--replay", recording, "--frames", std::to_string(frames), "--seed",
+                                     "3", "--screenshot", std::to_string(frames) + ":" + replayed, "--data-dir",
+                                     (folder.path() / "b").string()});
   ASSERT_EQ(second.status, 0) << second.output;
   std::string a = ReadBytes(played), b = ReadBytes(replayed);
   ASSERT_FALSE(a.empty());

@@ -9,8 +9,9 @@ namespace {
 
 TEST(ExecutableTest, BadOptionsExitWithTwoAndTheUsage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--frames"}, {"--frames", "ten"}, {"--size", "100"}, {"--dt", "-1"}, {"--until", "forever"},
-      {"--screenshot", "nope"}, {"--record", "a", "--replay", "b"}, {"--every", "5"}};
+      {"--bogus"},     {"--frames"},           {"--frames", "ten"},      {"--size", "100"},
+      {"--dt", "-1"},  {"--until", "forever"}, {"--screenshot", "nope"}, {"--record", "a", "--replay", "b"},
+      {"--every", "5"}};
   for (const auto& arguments : bad) {
     ProcessResult result = RunChimera(arguments);
     EXPECT_EQ(result.status, 2) << arguments[0];
@@ -28,16 +29,19 @@ TEST(ExecutableTest, BrokenContentIsReportedWithItsPlaceAndExitsWithThree) {
     TempDirectory folder;
     std::filesystem::path assets = folder.path() / "assets";
     WriteBrokenContent(broken, assets);
-    ProcessResult result = RunChimera({"--assets", assets.string(), "--null-renderer", "--frames", "3", "--data-dir", (folder.path() / "data").string()});
+    ProcessResult result = RunChimera({"--assets", assets.string(), "--null-renderer", "--frames", "3", "--data-dir",
+                                       (folder.path() / "data").string()});
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.status, 3) << result.output;
-    for (const std::string& line : broken.expected) EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
+    for (const std::string& line : broken.expected)
+      EXPECT_NE(result.output.find(line), std::string::npos) << line << "\n" << result.output;
   }
 }
 
 TEST(ExecutableTest, AMissingAssetsFolderIsAContentError) {
   TempDirectory folder;
-  ProcessResult result = RunChimera({"--assets", (folder.path() / "nothing").string(), "--null-renderer", "--frames", "3"});
+  ProcessResult result =
+      RunChimera({"--assets", (folder.path() / "nothing").string(), "--null-renderer", "--frames", "3"});
   EXPECT_EQ(result.status, 3) << result.output;
   EXPECT_EQ(result.signal, 0);
 }
@@ -47,7 +51,8 @@ TEST(ExecutableTest, TheRealGameRunsHeadless) {
   ProcessResult result = RunChimera({"--headless", "--frames", "10", "--data-dir", data.path().string()});
   EXPECT_EQ(result.status, 0) << result.output;
   // Far enough to load the game scene and start its level.
-  ProcessResult longer = RunChimera({"--null-renderer", "--frames", "120", "--sdk-delay", "0.2", "--data-dir", data.path().string()});
+  ProcessResult longer =
+      RunChimera({"--null-renderer", "--frames", "120", "--sdk-delay", "0.2", "--data-dir", data.path().string()});
   EXPECT_EQ(longer.status, 0) << longer.output;
   EXPECT_NE(longer.output.find("Talvory SDK Ready"), std::string::npos);
   EXPECT_NE(longer.output.find("Level Start Event"), std::string::npos);

@@ -40,7 +40,7 @@ TEST_F(EvolutionTest, PointChangesTakeOneStepPerStageChangeAndRescaleTheBody) {
     float scale;
   };
   // With a maximum of 20 and a maximum scale of 2: the scale is 1 + percent / 100.
-  const Case cases[] = {{0, -1, 0, 1}, {4, -1, 0, 1.2f}, {5, 0, 1, 1.25f}, {10, 1, 2, 1.5f},
+  const Case cases[] = {{0, -1, 0, 1},     {4, -1, 0, 1.2f},  {5, 0, 1, 1.25f}, {10, 1, 2, 1.5f},
                         {25, 2, 3, 2.25f}, {3, -1, 2, 1.15f}, {-4, -1, 2, 0.8f}};
   for (const Case& c : cases) {
     logic->EVOLVE_COUNT(c.points);

@@ -66,8 +66,8 @@ class LevelFixture {
   }
 
   /// One level whose part set lists the given parts, holders sized for them.
-  LevelData AddLevel(const std::string& name, std::vector<BodyPart*> torsos, std::vector<BodyPart*> legs, std::vector<BodyPart*> arms,
-                     std::vector<BodyPart*> heads, std::vector<BodyPart*> unlocked) {
+  LevelData AddLevel(const std::string& name, std::vector<BodyPart*> torsos, std::vector<BodyPart*> legs,
+                     std::vector<BodyPart*> arms, std::vector<BodyPart*> heads, std::vector<BodyPart*> unlocked) {
     GameObject& root = world.Make(name);
     Level& level = root.AddComponent<Level>();
     level.bodyHolders = Holders(root, "body", static_cast<int>(torsos.size()));

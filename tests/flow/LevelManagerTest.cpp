@@ -20,8 +20,8 @@ class LevelManagerTest : public ::testing::Test, public LevelFixture {
   }
 
   LevelData StandardLevel(const std::string& name) {
-    return AddLevel(name, {parts["T1"], parts["T2"], parts["T3"]}, {parts["L1"], parts["L2"], parts["L3"]}, {parts["A1"], parts["A2"]},
-                    {parts["H2"], parts["H1"]}, {});
+    return AddLevel(name, {parts["T1"], parts["T2"], parts["T3"]}, {parts["L1"], parts["L2"], parts["L3"]},
+                    {parts["A1"], parts["A2"]}, {parts["H2"], parts["H1"]}, {});
   }
 };
 
@@ -59,8 +59,8 @@ TEST_F(LevelManagerTest, LaysOutTheChosenLevelsPartsOnItsHolders) {
 
 TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsRead) {
   struct Case {
-    int stored;     // -100: absent
-    int expected;   // -1: any random level
+    int stored;    // -100: absent
+    int expected;  // -1: any random level
     int reported;
   };
   const Case cases[] = {{-100, 0, 0}, {1, 1, 1}, {7, -1, 7}, {5, -1, 5}, {-3, 0, -3}};

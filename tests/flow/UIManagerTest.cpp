@@ -52,8 +52,8 @@ class UIManagerTest : public ::testing::Test {
   /// Which of the panels are shown, in the order in-game, assembly, fight, win, lose, final punch.
   std::string Panels() {
     std::string shown;
-    for (GameObject* panel : {ui->inGamePanel.Get(), ui->createMonsterPanel.Get(), ui->finalFightPanel.Get(), ui->gameWinPanel.Get(),
-                              ui->gameLosePanel.Get(), punchPanel}) {
+    for (GameObject* panel : {ui->inGamePanel.Get(), ui->createMonsterPanel.Get(), ui->finalFightPanel.Get(),
+                              ui->gameWinPanel.Get(), ui->gameLosePanel.Get(), punchPanel}) {
       shown += panel->activeSelf() ? '1' : '0';
     }
     return shown;
@@ -62,7 +62,8 @@ class UIManagerTest : public ::testing::Test {
 
 TEST_F(UIManagerTest, PanelOperationsSwitchTheirPanels) {
   world.Step();
-  for (GameObject* panel : {ui->inGamePanel.Get(), ui->finalFightPanel.Get(), ui->gameWinPanel.Get(), ui->gameLosePanel.Get()}) {
+  for (GameObject* panel :
+       {ui->inGamePanel.Get(), ui->finalFightPanel.Get(), ui->gameWinPanel.Get(), ui->gameLosePanel.Get()}) {
     panel->SetActive(false);
   }
   EXPECT_EQ(Panels(), "010000");

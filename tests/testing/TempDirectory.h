@@ -2,14 +2,14 @@
 // A fresh directory per test, removed with everything in it afterwards, and whole-file helpers
 // for tests that look at what a service wrote.
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+
+#include <stdlib.h>
 
 namespace chimera::testing {
 

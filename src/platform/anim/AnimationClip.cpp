@@ -20,7 +20,8 @@ Segment Locate(const std::vector<Vector3Key>& keys, float time) {
   const size_t last = keys.size() - 1;
   if (time <= keys.front().time) return {0, 0, 0};
   if (time >= keys[last].time) return {last, last, 0};
-  auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Vector3Key& k) { return t < k.time; });
+  auto after =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Vector3Key& k) { return t < k.time; });
   size_t to = static_cast<size_t>(after - keys.begin());
   size_t from = to - 1;
   float span = keys[to].time - keys[from].time;
@@ -38,10 +39,14 @@ bool ByTime(const Vector3Key& a, const Vector3Key& b) { return a.time < b.time; 
 
 Argument AnimationEvent::ToArgument() const {
   switch (argument) {
-    case AnimationEventArgument::None: return Argument::None();
-    case AnimationEventArgument::Float: return Argument::Float(floatValue);
-    case AnimationEventArgument::Int: return Argument::Int(intValue);
-    case AnimationEventArgument::String: return Argument::String(stringValue);
+    case AnimationEventArgument::None:
+      return Argument::None();
+    case AnimationEventArgument::Float:
+      return Argument::Float(floatValue);
+    case AnimationEventArgument::Int:
+      return Argument::Int(intValue);
+    case AnimationEventArgument::String:
+      return Argument::String(stringValue);
   }
   return Argument::None();
 }
@@ -52,7 +57,9 @@ void AnimationClip::Prepare(Log& log) {
   if (prepared_) return;
   prepared_ = true;
   const std::string where = "animation clip " + (name.empty() ? std::string("(unnamed)") : name);
-  if (!HasLength()) log.Error(where + ": the length " + FormatGeneral(length) + " is not a positive number; the clip holds its first pose");
+  if (!HasLength())
+    log.Error(where + ": the length " + FormatGeneral(length) +
+              " is not a positive number; the clip holds its first pose");
 
   auto sortKeys = [&](std::vector<Vector3Key>& keys, const char* kind, const std::string& keyPath) {
     if (std::is_sorted(keys.begin(), keys.end(), ByTime)) return;
@@ -69,14 +76,16 @@ void AnimationClip::Prepare(Log& log) {
   }
 
   for (AnimationEvent& event : events) {
-    if (event.operation.empty()) log.Warning(where + ": an event at " + FormatGeneral(event.time) + " names no operation; it is skipped");
+    if (event.operation.empty())
+      log.Warning(where + ": an event at " + FormatGeneral(event.time) + " names no operation; it is skipped");
     if (HasLength() && (event.time < 0 || event.time > length)) {
-      log.Warning(where + ": the event \"" + event.operation + "\" at " + FormatGeneral(event.time) + " lies outside the clip; it fires at " +
-                  (event.time < 0 ? "the start" : "the end"));
+      log.Warning(where + ": the event \"" + event.operation + "\" at " + FormatGeneral(event.time) +
+                  " lies outside the clip; it fires at " + (event.time < 0 ? "the start" : "the end"));
       event.time = Mathf::Clamp(event.time, 0.0f, length);
     }
   }
-  std::stable_sort(events.begin(), events.end(), [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 float AnimationClip::LocalTime(float stateTime) const {

@@ -49,10 +49,14 @@ namespace {
 
 const char* KindName(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -127,19 +131,22 @@ void Animator::ResetTrigger(const std::string& name) {
 bool Animator::GetBool(const std::string& name) const {
   int i = Parameter(name, AnimatorParameterType::Bool);
   if (i < 0) return false;
-  return HasValues() ? values_[static_cast<size_t>(i)].flag : controller->parameters[static_cast<size_t>(i)].defaultBool;
+  return HasValues() ? values_[static_cast<size_t>(i)].flag
+                     : controller->parameters[static_cast<size_t>(i)].defaultBool;
 }
 
 float Animator::GetFloat(const std::string& name) const {
   int i = Parameter(name, AnimatorParameterType::Float);
   if (i < 0) return 0;
-  return HasValues() ? values_[static_cast<size_t>(i)].number : controller->parameters[static_cast<size_t>(i)].defaultFloat;
+  return HasValues() ? values_[static_cast<size_t>(i)].number
+                     : controller->parameters[static_cast<size_t>(i)].defaultFloat;
 }
 
 int Animator::GetInteger(const std::string& name) const {
   int i = Parameter(name, AnimatorParameterType::Int);
   if (i < 0) return 0;
-  return HasValues() ? values_[static_cast<size_t>(i)].integer : controller->parameters[static_cast<size_t>(i)].defaultInt;
+  return HasValues() ? values_[static_cast<size_t>(i)].integer
+                     : controller->parameters[static_cast<size_t>(i)].defaultInt;
 }
 
 // ---- binding -----------------------------------------------------------------------------------
@@ -191,7 +198,8 @@ void Animator::Rebind() {
         WarnOnce("the clip " + clip->name + " animates \"" + curve.path + "\", which is not below the object");
         continue;
       }
-      auto same = std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.node.Get() == node; });
+      auto same =
+          std::find_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return b.node.Get() == node; });
       if (same == bindings_.end()) {
         Binding b;
         b.node = node;
@@ -230,7 +238,9 @@ const std::string& Animator::currentStateName() const {
   return c->states[static_cast<size_t>(current_.state)].name;
 }
 
-float Animator::normalizedTime() const { return HasValues() && current_.state >= 0 ? Normalized(current_.state, current_.time) : 0; }
+float Animator::normalizedTime() const {
+  return HasValues() && current_.state >= 0 ? Normalized(current_.state, current_.time) : 0;
+}
 
 void Animator::Advance(float deltaTime) {
   EnsureBound();
@@ -289,12 +299,18 @@ bool Animator::Holds(const AnimatorController::CompiledCondition& condition) con
   const ParameterValue& value = values_[static_cast<size_t>(condition.parameter)];
   const float number = parameter.type == AnimatorParameterType::Int ? static_cast<float>(value.integer) : value.number;
   switch (condition.mode) {
-    case AnimatorConditionMode::If: return value.flag;
-    case AnimatorConditionMode::IfNot: return !value.flag;
-    case AnimatorConditionMode::Greater: return number > condition.threshold;
-    case AnimatorConditionMode::Less: return number < condition.threshold;
-    case AnimatorConditionMode::Equals: return number == condition.threshold;
-    case AnimatorConditionMode::NotEqual: return number != condition.threshold;
+    case AnimatorConditionMode::If:
+      return value.flag;
+    case AnimatorConditionMode::IfNot:
+      return !value.flag;
+    case AnimatorConditionMode::Greater:
+      return number > condition.threshold;
+    case AnimatorConditionMode::Less:
+      return number < condition.threshold;
+    case AnimatorConditionMode::Equals:
+      return number == condition.threshold;
+    case AnimatorConditionMode::NotEqual:
+      return number != condition.threshold;
   }
   return false;
 }
@@ -304,7 +320,8 @@ void Animator::TryTransitions() {
   for (const auto& t : c->compiledTransitions()) {
     if (t.from >= 0 ? t.from != current_.state : t.to == current_.state) continue;
     if (t.hasExitTime && !ExitReached(t.exitTime)) continue;
-    bool holds = std::all_of(t.conditions.begin(), t.conditions.end(), [this](const auto& condition) { return Holds(condition); });
+    bool holds = std::all_of(t.conditions.begin(), t.conditions.end(),
+                             [this](const auto& condition) { return Holds(condition); });
     if (!holds) continue;
     for (const auto& condition : t.conditions) {
       if (c->parameters[static_cast<size_t>(condition.parameter)].type == AnimatorParameterType::Trigger) {
@@ -362,7 +379,8 @@ void Animator::Deliver(const AnimationEvent& event) {
     // An operation without parameter ignores the event's argument; any other must take it.
     std::string problem = method->parameter == Argument::Kind::None ? std::string() : method->CheckArgument(argument);
     if (!problem.empty()) {
-      WarnOnce("the animation event \"" + event.operation + "\" is not sent: " + component->Type().name + "." + event.operation + " " + problem);
+      WarnOnce("the animation event \"" + event.operation + "\" is not sent: " + component->Type().name + "." +
+               event.operation + " " + problem);
       return;
     }
   }

@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #define SDL_MAIN_HANDLED
-#include <SDL.h>
-
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
 
 #include "platform/app/LiveInput.h"
 #include "platform/input/Input.h"
@@ -23,26 +23,41 @@ constexpr float kHeadlessDeltaTime = 1.0f / 60.0f;
 
 // SDL picks these by itself when there is no display; they show nothing.
 bool IsVirtualDriver(const char* driver) {
-  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
 }
 
 KeyCode KeyOf(SDL_Keycode key) {
   switch (key) {
-    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_SPACE:
+      return KeyCode::Space;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return KeyCode::Escape;
-    case SDLK_RETURN: return KeyCode::Return;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_a: return KeyCode::A;
-    case SDLK_d: return KeyCode::D;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_w: return KeyCode::W;
-    case SDLK_F2: return KeyCode::F2;
-    case SDLK_F11: return KeyCode::F11;
-    default: return KeyCode::None;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_a:
+      return KeyCode::A;
+    case SDLK_d:
+      return KeyCode::D;
+    case SDLK_s:
+      return KeyCode::S;
+    case SDLK_w:
+      return KeyCode::W;
+    case SDLK_F2:
+      return KeyCode::F2;
+    case SDLK_F11:
+      return KeyCode::F11;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -104,7 +119,8 @@ bool Application::Open(const ApplicationOptions& options, std::string& error) {
     return false;
   }
   if (options.width <= 0 || options.height <= 0) {
-    error = "the window size must be positive (got " + std::to_string(options.width) + "x" + std::to_string(options.height) + ")";
+    error = "the window size must be positive (got " + std::to_string(options.width) + "x" +
+            std::to_string(options.height) + ")";
     return false;
   }
   if (!(options.fixedDeltaTime >= 0) || !std::isfinite(options.fixedDeltaTime)) {
@@ -155,8 +171,10 @@ bool Application::OpenWindow(std::string& error) {
   // A touch is a touch and a click a click: neither is also reported as the other.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (options_.headless)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  else
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 
   std::string problem;
   if (!StartVideo(options_.headless)) {
@@ -174,7 +192,8 @@ bool Application::OpenWindow(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width, options_.height, flags);
+    window_->window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options_.width, options_.height, flags);
     if (!window_->window) {
       problem = std::string("the window cannot be made: ") + SDL_GetError();
     } else {
@@ -194,8 +213,10 @@ bool Application::OpenWindow(std::string& error) {
     return true;
   }
   SDL_GL_MakeCurrent(window_->window, window_->context);
-  if (options_.headless) SDL_GL_SetSwapInterval(0);
-  else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // adaptive vsync where it exists
+  if (options_.headless)
+    SDL_GL_SetSwapInterval(0);
+  else if (SDL_GL_SetSwapInterval(-1) != 0)
+    SDL_GL_SetSwapInterval(1);  // adaptive vsync where it exists
   std::string glError;
   if (!graphics_->AttachGl(glError)) {
     error = "GL cannot draw: " + glError;
@@ -238,11 +259,13 @@ int Application::Run() {
 
 bool Application::RunFrame() {
   auto goOn = [&] {
-    return open_ && !closeRequested_ && !engine_.quitRequested() && (options_.maxFrames == 0 || framesRun_ < options_.maxFrames);
+    return open_ && !closeRequested_ && !engine_.quitRequested() &&
+           (options_.maxFrames == 0 || framesRun_ < options_.maxFrames);
   };
   if (!goOn()) return false;
   if (window_) {
-    if (Input* input = engine_.FindService<Input>(); input && !input->source()) input->SetSource(std::make_unique<ForwardedInput>(window_->input));
+    if (Input* input = engine_.FindService<Input>(); input && !input->source())
+      input->SetSource(std::make_unique<ForwardedInput>(window_->input));
     HandleEvents();
     if (!goOn()) return false;
   }
@@ -263,27 +286,44 @@ void Application::HandleEvents() {
   for (; have; have = SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
-      case SDL_APP_TERMINATING: closeRequested_ = true; break;
+      case SDL_APP_TERMINATING:
+        closeRequested_ = true;
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
-      case SDL_APP_DIDENTERBACKGROUND: SetPaused(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
+      case SDL_APP_DIDENTERBACKGROUND:
+        SetPaused(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false);
+        break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) SetPaused(true);
-        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_MAXIMIZED) SetPaused(false);
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN)
+          SetPaused(true);
+        if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          SetPaused(false);
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT) {
-          live.MouseButton(event.type == SDL_MOUSEBUTTONDOWN, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+          live.MouseButton(event.type == SDL_MOUSEBUTTONDOWN,
+                           {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
         }
         break;
       case SDL_MOUSEMOTION:
-        if (event.motion.which != SDL_TOUCH_MOUSEID) live.MouseMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+          live.MouseMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
         break;
-      case SDL_FINGERDOWN: live.FingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}); break;
-      case SDL_FINGERMOTION: live.FingerMoved(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}); break;
-      case SDL_FINGERUP: live.FingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y}); break;
+      case SDL_FINGERDOWN:
+        live.FingerDown(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y});
+        break;
+      case SDL_FINGERMOTION:
+        live.FingerMoved(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y});
+        break;
+      case SDL_FINGERUP:
+        live.FingerUp(event.tfinger.fingerId, {event.tfinger.x, event.tfinger.y});
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (event.key.repeat) break;
@@ -299,7 +339,8 @@ void Application::HandleEvents() {
         live.Key(key, down);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 }
@@ -322,7 +363,9 @@ float Application::NextDeltaTime() {
   if (options_.fixedDeltaTime > 0) return options_.fixedDeltaTime;
   if (!window_ || options_.headless) return kHeadlessDeltaTime;
   const uint64_t now = SDL_GetPerformanceCounter();
-  const float elapsed = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency())) : 0.0f;
+  const float elapsed = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                                          static_cast<double>(SDL_GetPerformanceFrequency()))
+                                     : 0.0f;
   lastCounter_ = now;
   return elapsed;
 }

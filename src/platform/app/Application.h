@@ -21,7 +21,7 @@ class Graphics;
 /// How to run: filled from the command line by the executable.
 struct ApplicationOptions {
   /// The window's size in its own coordinates; on high-DPI screens the picture has more pixels.
-  int width = 540;  ///< window points
+  int width = 540;   ///< window points
   int height = 960;  ///< window points
   /// Draw offscreen with real GL and no window to see.
   bool headless = false;

@@ -11,7 +11,9 @@ Vector2 LiveInput::FromWindow(Vector2 position) const {
   return FromFraction({position.x / window_.x, position.y / window_.y});
 }
 
-Vector2 LiveInput::FromFraction(Vector2 position) const { return {position.x * drawable_.x, (1.0f - position.y) * drawable_.y}; }
+Vector2 LiveInput::FromFraction(Vector2 position) const {
+  return {position.x * drawable_.x, (1.0f - position.y) * drawable_.y};
+}
 
 void LiveInput::MouseButton(bool down, Vector2 position) {
   if (down && owner_ == Owner::None) {

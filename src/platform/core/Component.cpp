@@ -28,6 +28,8 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 
 void Component::StartRoutine(Routine routine) { engine().StartRoutine(*this, std::move(routine)); }
 
-void Component::Invoke(const std::string& operation, float delaySeconds) { engine().Invoke(*this, operation, delaySeconds); }
+void Component::Invoke(const std::string& operation, float delaySeconds) {
+  engine().Invoke(*this, operation, delaySeconds);
+}
 
 }  // namespace chimera

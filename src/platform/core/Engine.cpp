@@ -169,7 +169,9 @@ GameObject& Engine::CloneHierarchy(const GameObject& original, Transform* parent
   return root;
 }
 
-GameObject& Engine::InstantiateTemplate(const GameObject& original, Transform* parent) { return CloneHierarchy(original, parent); }
+GameObject& Engine::InstantiateTemplate(const GameObject& original, Transform* parent) {
+  return CloneHierarchy(original, parent);
+}
 
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
   GameObject& clone = CloneHierarchy(original, parent);
@@ -177,7 +179,8 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent) {
   return clone;
 }
 
-GameObject& Engine::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation, Transform* parent) {
+GameObject& Engine::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                                Transform* parent) {
   GameObject& clone = CloneHierarchy(original, parent);
   clone.transform().SetPositionAndRotation(position, rotation);
   if (!parent || !parent->gameObject().isTemplate()) AddToScene(clone);
@@ -194,7 +197,8 @@ void Engine::Destroy(GameObject& object) {
 
 void Engine::Destroy(Component& component) {
   if (&component == &component.gameObject().transform()) {
-    log_.Warning("the node of " + component.gameObject().Path() + " cannot be destroyed on its own; destroy the object");
+    log_.Warning("the node of " + component.gameObject().Path() +
+                 " cannot be destroyed on its own; destroy the object");
     return;
   }
   if (component.destroyPending_) return;
@@ -304,8 +308,10 @@ void Engine::Deactivate(Component& c) {
 
 void Engine::EnableCallbacks(Component& c) {
   c.callbacksOn_ = true;
-  if (c.started_) Register(c);
-  else pendingStart_.emplace_back(&c);
+  if (c.started_)
+    Register(c);
+  else
+    pendingStart_.emplace_back(&c);
   c.OnEnable();
 }
 
@@ -381,7 +387,9 @@ void Engine::RunList(CallbackList list, void (Component::*callback)()) {
 
 // ---- the frame -------------------------------------------------------------------------------
 
-void Engine::AddHook(FramePhase phase, std::function<void()> hook) { hooks_[static_cast<size_t>(phase)].push_back(std::move(hook)); }
+void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
+  hooks_[static_cast<size_t>(phase)].push_back(std::move(hook));
+}
 
 void Engine::RunHooks(FramePhase phase) {
   for (auto& hook : hooks_[static_cast<size_t>(phase)]) hook();
@@ -488,9 +496,15 @@ void Engine::RunRoutines() {
     }
     bool ready = false;
     switch (r->wait.kind) {
-      case RoutineWait::Kind::Frame: ready = time_.frameCount > r->sinceFrame; break;
-      case RoutineWait::Kind::Seconds: ready = time_.time >= r->sinceTime + r->wait.seconds; break;
-      case RoutineWait::Kind::RealSeconds: ready = time_.realtimeSinceStartup >= r->sinceRealTime + r->wait.seconds; break;
+      case RoutineWait::Kind::Frame:
+        ready = time_.frameCount > r->sinceFrame;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = time_.time >= r->sinceTime + r->wait.seconds;
+        break;
+      case RoutineWait::Kind::RealSeconds:
+        ready = time_.realtimeSinceStartup >= r->sinceRealTime + r->wait.seconds;
+        break;
     }
     if (!ready) continue;
     r->running = true;
@@ -533,7 +547,8 @@ void Engine::RunDelayedCalls() {
     Component* owner = call.owner.Get();
     if (!owner) continue;
     if (!CallOperation(*owner, call.operation)) {
-      log_.Warning(owner->Type().name + " on " + owner->gameObject().Path() + " has no operation \"" + call.operation + "\" to call");
+      log_.Warning(owner->Type().name + " on " + owner->gameObject().Path() + " has no operation \"" + call.operation +
+                   "\" to call");
     }
   }
 }
@@ -565,7 +580,8 @@ bool Engine::LoadSceneNow(int index) {
   std::vector<std::string> problems;
   std::vector<GameObject*> built;
   if (index < 0 || static_cast<size_t>(index) >= sceneList.size()) {
-    problems.push_back("scene list: there is no scene " + std::to_string(index) + " (the list has " + std::to_string(sceneList.size()) + ")");
+    problems.push_back("scene list: there is no scene " + std::to_string(index) + " (the list has " +
+                       std::to_string(sceneList.size()) + ")");
   } else if (!loader_) {
     problems.push_back(sceneList[static_cast<size_t>(index)] + ": no content loader is set up");
   } else if (!loader_->BuildScene(*this, sceneList[static_cast<size_t>(index)], built, problems) && problems.empty()) {
@@ -581,8 +597,9 @@ bool Engine::LoadSceneNow(int index) {
   for (GameObject* root : Roots()) {
     if (!root->persistent_) DestroyImmediate(*root);
   }
-  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& c) { return !c; }),
-                      pendingStart_.end());
+  pendingStart_.erase(
+      std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& c) { return !c; }),
+      pendingStart_.end());
   for (GameObject* root : built) AddToScene(*root);
   activeScene_ = index;
   return true;

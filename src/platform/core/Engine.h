@@ -30,7 +30,21 @@
 
 namespace chimera {
 
-enum class FramePhase { ReadInput, LoadScenes, Start, FixedStep, PointerEvents, Update, Routines, Tweens, Animation, LateUpdate, Render, Cleanup, Count };
+enum class FramePhase {
+  ReadInput,
+  LoadScenes,
+  Start,
+  FixedStep,
+  PointerEvents,
+  Update,
+  Routines,
+  Tweens,
+  Animation,
+  LateUpdate,
+  Render,
+  Cleanup,
+  Count
+};
 
 /// A service of the engine (input, physics, renderer, ...). The engine owns it.
 class Service {
@@ -44,7 +58,8 @@ class ContentLoader {
   virtual ~ContentLoader() = default;
   /// Builds a scene's objects as templates (not yet running) and returns its roots; on failure
   /// adds the problems and leaves nothing behind.
-  virtual bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots, std::vector<std::string>& problems) = 0;
+  virtual bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots,
+                          std::vector<std::string>& problems) = 0;
   /// Loads a data asset or a prefab (returned as its template root object).
   virtual Object* LoadAsset(Engine& engine, const std::string& path, std::vector<std::string>& problems) = 0;
 };
@@ -73,7 +88,8 @@ class Engine {
   /// Clones the hierarchy with all its components under parent, keeping the original's local values.
   GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
   /// Clones the hierarchy with its root placed at a world pose, as a child of parent, keeping its local scale.
-  GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                          Transform* parent = nullptr);
   /// Clones the hierarchy as template objects that do not run (for content loading).
   GameObject& InstantiateTemplate(const GameObject& original, Transform* parent = nullptr);
   /// Takes effect at the end of the frame; until then the object is live and found by look-ups.

@@ -4,13 +4,20 @@ namespace chimera {
 
 Argument EventArgument::Resolve(Object* invokerArgument) const {
   switch (mode) {
-    case Mode::None: return Argument::None();
-    case Mode::Dynamic: return Argument::Of(invokerArgument);
-    case Mode::Bool: return Argument::Bool(boolValue);
-    case Mode::Int: return Argument::Int(intValue);
-    case Mode::Float: return Argument::Float(floatValue);
-    case Mode::String: return Argument::String(stringValue);
-    case Mode::Object: return Argument::Of(objectValue.Get());
+    case Mode::None:
+      return Argument::None();
+    case Mode::Dynamic:
+      return Argument::Of(invokerArgument);
+    case Mode::Bool:
+      return Argument::Bool(boolValue);
+    case Mode::Int:
+      return Argument::Int(intValue);
+    case Mode::Float:
+      return Argument::Float(floatValue);
+    case Mode::String:
+      return Argument::String(stringValue);
+    case Mode::Object:
+      return Argument::Of(objectValue.Get());
   }
   return Argument::None();
 }
@@ -39,7 +46,8 @@ std::vector<std::string> EventList::Check() const {
       continue;
     }
     std::string wrong = method->CheckArgument(entry.argument.Resolve(nullptr));
-    bool noneForObject = method->parameter == Argument::Kind::Object && entry.argument.mode == EventArgument::Mode::None;
+    bool noneForObject =
+        method->parameter == Argument::Kind::Object && entry.argument.mode == EventArgument::Mode::None;
     if (!wrong.empty() && !noneForObject) problems.push_back(where + entry.operation + " " + wrong);
   }
   return problems;
@@ -55,7 +63,8 @@ void EventList::InvokeWith(Object* argument) const {
     if (!method) continue;
     Argument resolved = entry.argument.Resolve(argument);
     if (method->parameter == Argument::Kind::None) resolved = Argument::None();
-    if (method->parameter == Argument::Kind::Object && resolved.kind == Argument::Kind::None) resolved = Argument::Of(nullptr);
+    if (method->parameter == Argument::Kind::Object && resolved.kind == Argument::Kind::None)
+      resolved = Argument::Of(nullptr);
     method->invoke(*target, resolved);
   }
   const auto listeners = listeners_;

@@ -22,11 +22,31 @@ struct EventArgument {
   Ref<Object> objectValue;
 
   static EventArgument Dynamic() { return Make(Mode::Dynamic); }
-  static EventArgument Bool(bool v) { auto a = Make(Mode::Bool); a.boolValue = v; return a; }
-  static EventArgument Int(int v) { auto a = Make(Mode::Int); a.intValue = v; return a; }
-  static EventArgument Float(float v) { auto a = Make(Mode::Float); a.floatValue = v; return a; }
-  static EventArgument String(std::string v) { auto a = Make(Mode::String); a.stringValue = std::move(v); return a; }
-  static EventArgument Of(Object* v) { auto a = Make(Mode::Object); a.objectValue = v; return a; }
+  static EventArgument Bool(bool v) {
+    auto a = Make(Mode::Bool);
+    a.boolValue = v;
+    return a;
+  }
+  static EventArgument Int(int v) {
+    auto a = Make(Mode::Int);
+    a.intValue = v;
+    return a;
+  }
+  static EventArgument Float(float v) {
+    auto a = Make(Mode::Float);
+    a.floatValue = v;
+    return a;
+  }
+  static EventArgument String(std::string v) {
+    auto a = Make(Mode::String);
+    a.stringValue = std::move(v);
+    return a;
+  }
+  static EventArgument Of(Object* v) {
+    auto a = Make(Mode::Object);
+    a.objectValue = v;
+    return a;
+  }
 
   bool operator==(const EventArgument&) const = default;
   /// The argument to hand to the operation, given the invoker's argument.
@@ -98,8 +118,8 @@ struct ValueTraits<EventList> {
 template <>
 struct ValueTraits<ObjectEvent> {
   static ValueType Make() {
-    ValueType t{ValueKind::EventList, [] { return std::string("event list with argument"); }, reflection_detail::CopyValue<ObjectEvent>,
-                reflection_detail::EqualValue<ObjectEvent>};
+    ValueType t{ValueKind::EventList, [] { return std::string("event list with argument"); },
+                reflection_detail::CopyValue<ObjectEvent>, reflection_detail::EqualValue<ObjectEvent>};
     t.eventHasArgument = true;
     return t;
   }

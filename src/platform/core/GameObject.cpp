@@ -5,7 +5,8 @@
 
 namespace chimera {
 
-GameObject::GameObject(Engine& engine, std::string objectName) : name(std::move(objectName)), engine_(&engine), transform_(*this) {}
+GameObject::GameObject(Engine& engine, std::string objectName)
+    : name(std::move(objectName)), engine_(&engine), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -53,8 +54,10 @@ void GameObject::RefreshActiveState() {
   // stop as soon as the state this walk is spreading no longer holds.
   for (size_t i = 0; i < components_.size() && activeInHierarchy_ == active; ++i) {
     Component& c = *components_[i];
-    if (active) engine_->Activate(c);
-    else engine_->Deactivate(c);
+    if (active)
+      engine_->Activate(c);
+    else
+      engine_->Deactivate(c);
   }
   const std::vector<Transform*> children = transform_.children();
   for (Transform* child : children) {

@@ -117,7 +117,8 @@ class GameObject final : public Object {
 
   template <class T>
   void AppendComponents(std::vector<T*>& out) const {
-    if constexpr (std::is_same_v<T, Transform> || std::is_same_v<T, Component>) out.push_back(const_cast<Transform*>(&transform_));
+    if constexpr (std::is_same_v<T, Transform> || std::is_same_v<T, Component>)
+      out.push_back(const_cast<Transform*>(&transform_));
     if constexpr (!std::is_same_v<T, Transform>) {
       for (auto& c : components_) {
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -136,9 +137,9 @@ class GameObject final : public Object {
   bool template_ = false;
   bool destroyPending_ = false;  // Destroy was called; removed at the end of the frame
   bool removing_ = false;        // being removed now: no longer active
-  bool persistent_ = false;  // survives scene loads
-  int slot_ = -1;            // index in the engine's object list
-  int rootSlot_ = -1;        // index in the engine's root list, -1 for children and templates
+  bool persistent_ = false;      // survives scene loads
+  int slot_ = -1;                // index in the engine's object list
+  int rootSlot_ = -1;            // index in the engine's root list, -1 for children and templates
 
  public:
   /// The id the object had in its file, kept so that writing the scene back keeps references.

@@ -8,7 +8,8 @@ namespace chimera {
 void Log::Write(const LogLine& line) {
   if (echo_) {
     FILE* stream = line.level == LogLevel::Info ? stdout : stderr;
-    const char* prefix = line.level == LogLevel::Info ? "" : (line.level == LogLevel::Warning ? "warning: " : "error: ");
+    const char* prefix =
+        line.level == LogLevel::Info ? "" : (line.level == LogLevel::Warning ? "warning: " : "error: ");
     std::fprintf(stream, "%s%s\n", prefix, line.text.c_str());
     std::fflush(stream);
   }
@@ -38,11 +39,13 @@ LogCapture::~LogCapture() {
 bool LogCapture::Contains(const std::string& text) const { return Count(text) > 0; }
 
 int LogCapture::Count(const std::string& text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
 }
 
 int LogCapture::Warnings() const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level != LogLevel::Info; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) { return l.level != LogLevel::Info; }));
 }
 
 }  // namespace chimera

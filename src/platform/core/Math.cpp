@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -59,7 +60,8 @@ Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
   return (turn * dirA) * length;
 }
 
-Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, float maxRadians, float maxMagnitudeDelta) {
+Vector3 Vector3::RotateTowards(const Vector3& current, const Vector3& target, float maxRadians,
+                               float maxMagnitudeDelta) {
   float lengthCurrent = current.Magnitude(), lengthTarget = target.Magnitude();
   if (lengthCurrent <= Mathf::Epsilon || lengthTarget <= Mathf::Epsilon) {
     return MoveTowards(current, target, maxMagnitudeDelta);
@@ -180,10 +182,14 @@ bool Color::FromHex(const std::string& text, Color& out) {
     for (size_t k = 0; k < 2; ++k) {
       char c = text[1 + i * 2 + k];
       unsigned digit;
-      if (c >= '0' && c <= '9') digit = c - '0';
-      else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-      else return false;
+      if (c >= '0' && c <= '9')
+        digit = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        digit = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        digit = c - 'A' + 10;
+      else
+        return false;
       byte = byte * 16 + digit;
     }
     value[i] = byte;

@@ -29,7 +29,9 @@ float MoveTowards(float current, float target, float maxDelta);
 float Repeat360(float degrees);
 /// Shortest signed difference target - current in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);
-inline bool Approximately(float a, float b) { return std::fabs(a - b) <= 1e-6f * std::fmax(1.0f, std::fmax(std::fabs(a), std::fabs(b))); }
+inline bool Approximately(float a, float b) {
+  return std::fabs(a - b) <= 1e-6f * std::fmax(1.0f, std::fmax(std::fabs(a), std::fabs(b)));
+}
 }  // namespace Mathf
 
 struct Vector2 {
@@ -64,9 +66,24 @@ struct Vector3 {
   constexpr Vector3 operator-() const { return {-x, -y, -z}; }
   constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
   constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  constexpr Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-  constexpr Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  constexpr Vector3& operator+=(const Vector3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  constexpr Vector3& operator-=(const Vector3& o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  constexpr Vector3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
@@ -98,7 +115,8 @@ struct Vector3 {
   /// Turns the direction along the great circle and interpolates the length linearly; t clamped.
   static Vector3 Slerp(const Vector3& a, const Vector3& b, float t);
   /// Turns current toward target by at most maxRadians and changes its length by at most maxMagnitudeDelta.
-  static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadians, float maxMagnitudeDelta);
+  static Vector3 RotateTowards(const Vector3& current, const Vector3& target, float maxRadians,
+                               float maxMagnitudeDelta);
   static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
   /// Unsigned angle between two directions, in degrees.
   static float Angle(const Vector3& a, const Vector3& b);
@@ -193,7 +211,8 @@ struct Matrix4x4 {
             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
   }
   Vector3 MultiplyVector(const Vector3& v) const {
-    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z, m[2] * v.x + m[6] * v.y + m[10] * v.z};
+    return {m[0] * v.x + m[4] * v.y + m[8] * v.z, m[1] * v.x + m[5] * v.y + m[9] * v.z,
+            m[2] * v.x + m[6] * v.y + m[10] * v.z};
   }
   Vector4 Multiply(const Vector4& v) const;
 };

@@ -41,7 +41,10 @@ class RefBase {
   /// The target, or null when it is empty or has been removed.
   Object* GetObject() const;
   void Set(const Object* object);
-  void Reset() { index_ = 0; generation_ = 0; }
+  void Reset() {
+    index_ = 0;
+    generation_ = 0;
+  }
   /// True while the target exists.
   explicit operator bool() const { return GetObject() != nullptr; }
   /// True if a target was ever assigned, even if it is gone now.
@@ -62,20 +65,27 @@ class Ref : public RefBase {
   Ref(const T* object) : RefBase(object) {}
   Ref(const T& object) : RefBase(&object) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : RefBase(other.Get()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : RefBase(other.Get()) {}
 
   T* Get() const { return static_cast<T*>(GetObject()); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
-  Ref& operator=(const T* object) { Set(object); return *this; }
-  Ref& operator=(std::nullptr_t) { Reset(); return *this; }
+  Ref& operator=(const T* object) {
+    Set(object);
+    return *this;
+  }
+  Ref& operator=(std::nullptr_t) {
+    Reset();
+    return *this;
+  }
   bool operator==(const T* object) const { return Get() == object; }
   bool operator==(const Ref& o) const { return RefBase::operator==(o); }
 };
 
 /// True if the reference names a live object.
 template <class T>
-bool IsLive(const Ref<T>& ref) { return static_cast<bool>(ref); }
+bool IsLive(const Ref<T>& ref) {
+  return static_cast<bool>(ref);
+}
 
 }  // namespace chimera

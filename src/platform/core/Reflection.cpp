@@ -38,12 +38,18 @@ bool EnumInfo::ValueOf(std::string_view text, int& value) const {
 
 const char* ArgumentKindName(Argument::Kind kind) {
   switch (kind) {
-    case Argument::Kind::None: return "no argument";
-    case Argument::Kind::Bool: return "bool";
-    case Argument::Kind::Int: return "int";
-    case Argument::Kind::Float: return "float";
-    case Argument::Kind::String: return "string";
-    case Argument::Kind::Object: return "object";
+    case Argument::Kind::None:
+      return "no argument";
+    case Argument::Kind::Bool:
+      return "bool";
+    case Argument::Kind::Int:
+      return "int";
+    case Argument::Kind::Float:
+      return "float";
+    case Argument::Kind::String:
+      return "string";
+    case Argument::Kind::Object:
+      return "object";
   }
   return "?";
 }
@@ -164,7 +170,8 @@ void VisitReferences(const ValueType& type, void* value, const std::function<voi
       break;
     }
     case ValueKind::Record:
-      type.record()->ForEachField([&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(value), visit); });
+      type.record()->ForEachField(
+          [&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(value), visit); });
       break;
     case ValueKind::EventList:
       for (EventEntry& entry : static_cast<EventList*>(value)->entries) {
@@ -178,7 +185,8 @@ void VisitReferences(const ValueType& type, void* value, const std::function<voi
 }
 
 void VisitReferences(Object& object, const std::function<void(RefBase&)>& visit) {
-  object.Type().ForEachField([&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(&object), visit); });
+  object.Type().ForEachField(
+      [&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(&object), visit); });
 }
 
 void CopyFields(const TypeInfo& type, Object& destination, const Object& source) {

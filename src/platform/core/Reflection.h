@@ -28,7 +28,22 @@ class GameObject;
 struct TypeInfo;
 
 /// What kind of value a field holds.
-enum class ValueKind { Bool, Int, Float, String, Vector2, Vector3, Color, Quaternion, Enum, Reference, List, Record, EventList, LayerMask };
+enum class ValueKind {
+  Bool,
+  Int,
+  Float,
+  String,
+  Vector2,
+  Vector3,
+  Color,
+  Quaternion,
+  Enum,
+  Reference,
+  List,
+  Record,
+  EventList,
+  LayerMask
+};
 
 /// Names of the values of a reflected enumeration.
 struct EnumInfo {
@@ -44,14 +59,14 @@ struct ValueType {
   std::string (*describe)();
   void (*copy)(void* destination, const void* source);
   bool (*equal)(const void* a, const void* b);
-  const EnumInfo* (*enumeration)() = nullptr;    // Enum
-  const TypeInfo* (*referenced)() = nullptr;     // Reference: the class referred to
-  const ValueType* (*element)() = nullptr;       // List
+  const EnumInfo* (*enumeration)() = nullptr;  // Enum
+  const TypeInfo* (*referenced)() = nullptr;   // Reference: the class referred to
+  const ValueType* (*element)() = nullptr;     // List
   size_t (*size)(const void* list) = nullptr;
   void (*resize)(void* list, size_t count) = nullptr;
   void* (*at)(void* list, size_t index) = nullptr;
-  const TypeInfo* (*record)() = nullptr;         // Record
-  bool eventHasArgument = false;                 // EventList
+  const TypeInfo* (*record)() = nullptr;  // Record
+  bool eventHasArgument = false;          // EventList
 };
 
 /// A value passed to an operation called by name.
@@ -65,11 +80,36 @@ struct Argument {
   Object* objectValue = nullptr;
 
   static Argument None() { return {}; }
-  static Argument Bool(bool v) { Argument a; a.kind = Kind::Bool; a.boolValue = v; return a; }
-  static Argument Int(int v) { Argument a; a.kind = Kind::Int; a.intValue = v; return a; }
-  static Argument Float(float v) { Argument a; a.kind = Kind::Float; a.floatValue = v; return a; }
-  static Argument String(std::string v) { Argument a; a.kind = Kind::String; a.stringValue = std::move(v); return a; }
-  static Argument Of(Object* v) { Argument a; a.kind = Kind::Object; a.objectValue = v; return a; }
+  static Argument Bool(bool v) {
+    Argument a;
+    a.kind = Kind::Bool;
+    a.boolValue = v;
+    return a;
+  }
+  static Argument Int(int v) {
+    Argument a;
+    a.kind = Kind::Int;
+    a.intValue = v;
+    return a;
+  }
+  static Argument Float(float v) {
+    Argument a;
+    a.kind = Kind::Float;
+    a.floatValue = v;
+    return a;
+  }
+  static Argument String(std::string v) {
+    Argument a;
+    a.kind = Kind::String;
+    a.stringValue = std::move(v);
+    return a;
+  }
+  static Argument Of(Object* v) {
+    Argument a;
+    a.kind = Kind::Object;
+    a.objectValue = v;
+    return a;
+  }
 };
 
 const char* ArgumentKindName(Argument::Kind kind);
@@ -156,32 +196,41 @@ bool CallOperation(Object& target, std::string_view operation, const Argument& a
 
 namespace reflection_detail {
 template <class T>
-void CopyValue(void* d, const void* s) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+void CopyValue(void* d, const void* s) {
+  *static_cast<T*>(d) = *static_cast<const T*>(s);
+}
 template <class T>
-bool EqualValue(const void* a, const void* b) { return *static_cast<const T*>(a) == *static_cast<const T*>(b); }
+bool EqualValue(const void* a, const void* b) {
+  return *static_cast<const T*>(a) == *static_cast<const T*>(b);
+}
 template <class T>
-bool IdenticalValue(const void* a, const void* b) { return static_cast<const T*>(a)->Identical(*static_cast<const T*>(b)); }
+bool IdenticalValue(const void* a, const void* b) {
+  return static_cast<const T*>(a)->Identical(*static_cast<const T*>(b));
+}
 bool EqualRecords(const TypeInfo& type, const void* a, const void* b);
 template <class T>
-bool EqualRecord(const void* a, const void* b) { return EqualRecords(TypeOf<T>(), a, b); }
+bool EqualRecord(const void* a, const void* b) {
+  return EqualRecords(TypeOf<T>(), a, b);
+}
 }  // namespace reflection_detail
 
 template <class T>
 struct ValueTraits {
   // Any other class is a record described with Reflect<T>.
   static ValueType Make() {
-    ValueType t{ValueKind::Record, [] { return TypeOf<T>().name; }, reflection_detail::CopyValue<T>, reflection_detail::EqualRecord<T>};
+    ValueType t{ValueKind::Record, [] { return TypeOf<T>().name; }, reflection_detail::CopyValue<T>,
+                reflection_detail::EqualRecord<T>};
     t.record = [] { return static_cast<const TypeInfo*>(&TypeOf<T>()); };
     return t;
   }
 };
 
-#define CHIMERA_SIMPLE_VALUE(Type, Kind, Name, Equal)                                                          \
-  template <>                                                                                                  \
-  struct ValueTraits<Type> {                                                                                   \
-    static ValueType Make() {                                                                                  \
+#define CHIMERA_SIMPLE_VALUE(Type, Kind, Name, Equal)                                                        \
+  template <>                                                                                                \
+  struct ValueTraits<Type> {                                                                                 \
+    static ValueType Make() {                                                                                \
       return {ValueKind::Kind, [] { return std::string(Name); }, reflection_detail::CopyValue<Type>, Equal}; \
-    }                                                                                                          \
+    }                                                                                                        \
   };
 CHIMERA_SIMPLE_VALUE(bool, Bool, "bool", reflection_detail::EqualValue<bool>)
 CHIMERA_SIMPLE_VALUE(int, Int, "int", reflection_detail::EqualValue<int>)
@@ -194,11 +243,12 @@ CHIMERA_SIMPLE_VALUE(Quaternion, Quaternion, "rotation", reflection_detail::Iden
 #undef CHIMERA_SIMPLE_VALUE
 
 template <class E>
-  requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueTraits<E> {
   static_assert(sizeof(E) == sizeof(int), "reflected enumerations are int-sized");
   static ValueType Make() {
-    ValueType t{ValueKind::Enum, [] { return EnumOf<E>().name; }, reflection_detail::CopyValue<E>, reflection_detail::EqualValue<E>};
+    ValueType t{ValueKind::Enum, [] { return EnumOf<E>().name; }, reflection_detail::CopyValue<E>,
+                reflection_detail::EqualValue<E>};
     t.enumeration = [] { return static_cast<const EnumInfo*>(&EnumOf<E>()); };
     return t;
   }
@@ -207,8 +257,8 @@ struct ValueTraits<E> {
 template <class T>
 struct ValueTraits<Ref<T>> {
   static ValueType Make() {
-    ValueType t{ValueKind::Reference, [] { return "reference to " + TypeOf<T>().name; }, reflection_detail::CopyValue<Ref<T>>,
-                reflection_detail::EqualValue<Ref<T>>};
+    ValueType t{ValueKind::Reference, [] { return "reference to " + TypeOf<T>().name; },
+                reflection_detail::CopyValue<Ref<T>>, reflection_detail::EqualValue<Ref<T>>};
     t.referenced = [] { return static_cast<const TypeInfo*>(&TypeOf<T>()); };
     return t;
   }
@@ -217,7 +267,8 @@ struct ValueTraits<Ref<T>> {
 template <class T>
 struct ValueTraits<std::vector<T>> {
   static ValueType Make() {
-    ValueType t{ValueKind::List, [] { return "list of " + ValueTypeOf<T>().describe(); }, reflection_detail::CopyValue<std::vector<T>>,
+    ValueType t{ValueKind::List, [] { return "list of " + ValueTypeOf<T>().describe(); },
+                reflection_detail::CopyValue<std::vector<T>>,
                 [](const void* a, const void* b) {
                   auto& x = *static_cast<const std::vector<T>*>(a);
                   auto& y = *static_cast<const std::vector<T>*>(b);
@@ -255,11 +306,16 @@ using Bare = std::remove_cvref_t<A>;
 template <class A>
 constexpr Argument::Kind ParameterKind() {
   using B = Bare<A>;
-  if constexpr (std::is_same_v<B, bool>) return Argument::Kind::Bool;
-  else if constexpr (std::is_same_v<B, int>) return Argument::Kind::Int;
-  else if constexpr (std::is_same_v<B, float>) return Argument::Kind::Float;
-  else if constexpr (std::is_same_v<B, std::string>) return Argument::Kind::String;
-  else if constexpr (std::is_pointer_v<B>) return Argument::Kind::Object;
+  if constexpr (std::is_same_v<B, bool>)
+    return Argument::Kind::Bool;
+  else if constexpr (std::is_same_v<B, int>)
+    return Argument::Kind::Int;
+  else if constexpr (std::is_same_v<B, float>)
+    return Argument::Kind::Float;
+  else if constexpr (std::is_same_v<B, std::string>)
+    return Argument::Kind::String;
+  else if constexpr (std::is_pointer_v<B>)
+    return Argument::Kind::Object;
   else {
     static_assert(std::is_pointer_v<B>, "operations called by name take bool, int, float, string or an object pointer");
     return Argument::Kind::None;
@@ -269,10 +325,14 @@ constexpr Argument::Kind ParameterKind() {
 template <class A>
 decltype(auto) ConvertArgument(const Argument& a) {
   using B = Bare<A>;
-  if constexpr (std::is_same_v<B, bool>) return a.boolValue;
-  else if constexpr (std::is_same_v<B, int>) return a.intValue;
-  else if constexpr (std::is_same_v<B, float>) return a.floatValue;
-  else if constexpr (std::is_same_v<B, std::string>) return (a.stringValue);
+  if constexpr (std::is_same_v<B, bool>)
+    return a.boolValue;
+  else if constexpr (std::is_same_v<B, int>)
+    return a.intValue;
+  else if constexpr (std::is_same_v<B, float>)
+    return a.floatValue;
+  else if constexpr (std::is_same_v<B, std::string>)
+    return (a.stringValue);
   else {
     using Target = std::remove_cv_t<std::remove_pointer_t<B>>;
     return a.objectValue ? dynamic_cast<Target*>(a.objectValue) : static_cast<Target*>(nullptr);
@@ -306,10 +366,13 @@ class Reflect {
     reflection_detail::Register(TypeOf<T>(), typeid(T), std::move(name), category);
     TypeInfo& info = TypeOf<T>();
     if constexpr (std::is_base_of_v<Object, T>) {
-      if constexpr (std::is_same_v<T, Object>) info.isInstance = [](const Object&) { return true; };
-      else info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+      if constexpr (std::is_same_v<T, Object>)
+        info.isInstance = [](const Object&) { return true; };
+      else
+        info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
-        if (category == TypeCategory::Component || category == TypeCategory::Asset) info.create = []() -> Object* { return new T(); };
+        if (category == TypeCategory::Component || category == TypeCategory::Asset)
+          info.create = []() -> Object* { return new T(); };
       }
       if constexpr (std::is_base_of_v<Component, T>) info.callbackMask = ComponentCallbackMask<T>();
     }
@@ -329,7 +392,9 @@ class Reflect {
     field.name = std::move(name);
     field.type = [] { return &ValueTypeOf<M>(); };
     if constexpr (std::is_base_of_v<Object, T>) {
-      field.address = [](void* instance) -> void* { return &(static_cast<T*>(static_cast<Object*>(instance))->*Member); };
+      field.address = [](void* instance) -> void* {
+        return &(static_cast<T*>(static_cast<Object*>(instance))->*Member);
+      };
     } else {
       field.address = [](void* instance) -> void* { return &(static_cast<T*>(instance)->*Member); };
     }
@@ -350,10 +415,14 @@ class Reflect {
 
  private:
   static constexpr TypeCategory DetectCategory() {
-    if constexpr (std::is_base_of_v<GameObject, T>) return TypeCategory::GameObject;
-    else if constexpr (std::is_base_of_v<Component, T>) return TypeCategory::Component;
-    else if constexpr (std::is_base_of_v<Asset, T>) return TypeCategory::Asset;
-    else return TypeCategory::Abstract;
+    if constexpr (std::is_base_of_v<GameObject, T>)
+      return TypeCategory::GameObject;
+    else if constexpr (std::is_base_of_v<Component, T>)
+      return TypeCategory::Component;
+    else if constexpr (std::is_base_of_v<Asset, T>)
+      return TypeCategory::Asset;
+    else
+      return TypeCategory::Abstract;
   }
 };
 

@@ -32,9 +32,7 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) {
   }
 }
 
-void Transform::RemoveChild(Transform* child) {
-  children_.erase(std::find(children_.begin(), children_.end(), child));
-}
+void Transform::RemoveChild(Transform* child) { children_.erase(std::find(children_.begin(), children_.end(), child)); }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
@@ -71,7 +69,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localRotation_ = (Quaternion::Inverse(parent_->rotation()) * worldRotation).Normalized();
       Vector3 parentScale = parent_->lossyScale();
       auto divide = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-      localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y), divide(worldScale.z, parentScale.z)};
+      localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                     divide(worldScale.z, parentScale.z)};
     } else {
       localPosition_ = worldPosition;
       localRotation_ = worldRotation;

@@ -5,7 +5,9 @@
 namespace chimera {
 
 namespace {
-bool Has(const std::vector<KeyCode>& keys, KeyCode key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
+bool Has(const std::vector<KeyCode>& keys, KeyCode key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 }  // namespace
 
 Input::Input(Engine& engine) : engine_(engine) {

@@ -6,7 +6,8 @@
 namespace chimera {
 
 namespace {
-const char* const kKeyNames[] = {"None", "Space", "Escape", "Return", "Left", "Right", "Up", "Down", "A", "D", "S", "W", "F2", "F11"};
+const char* const kKeyNames[] = {"None", "Space", "Escape", "Return", "Left", "Right", "Up",
+                                 "Down", "A",     "D",      "S",      "W",    "F2",    "F11"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(KeyCode::Count));
 
 std::string KeyList(const std::vector<KeyCode>& keys) {
@@ -66,8 +67,8 @@ KeyCode KeyFromName(std::string_view name) {
 std::string InputFrame::Serialize() const {
   // %.9g keeps every float exact, so a replay reproduces the positions bit for bit.
   char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%.9g %.9g %d%d%d ", static_cast<double>(pointer.x), static_cast<double>(pointer.y),
-                pointerHeld ? 1 : 0, pointerPressed ? 1 : 0, pointerReleased ? 1 : 0);
+  std::snprintf(buffer, sizeof buffer, "%.9g %.9g %d%d%d ", static_cast<double>(pointer.x),
+                static_cast<double>(pointer.y), pointerHeld ? 1 : 0, pointerPressed ? 1 : 0, pointerReleased ? 1 : 0);
   return buffer + KeyList(keysHeld) + " " + KeyList(keysPressed) + " " + KeyList(keysReleased);
 }
 
@@ -82,7 +83,8 @@ bool InputFrame::Parse(std::string_view line, InputFrame& out) {
   frame.pointerHeld = words[2][0] == '1';
   frame.pointerPressed = words[2][1] == '1';
   frame.pointerReleased = words[2][2] == '1';
-  if (!ParseKeyList(words[3], frame.keysHeld) || !ParseKeyList(words[4], frame.keysPressed) || !ParseKeyList(words[5], frame.keysReleased)) {
+  if (!ParseKeyList(words[3], frame.keysHeld) || !ParseKeyList(words[4], frame.keysPressed) ||
+      !ParseKeyList(words[5], frame.keysReleased)) {
     return false;
   }
   out = std::move(frame);

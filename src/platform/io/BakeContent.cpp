@@ -36,7 +36,8 @@ std::vector<std::string> PrefabFiles(const std::string& assetsRoot) {
   fs::path root(assetsRoot);
   if (!fs::is_directory(root / "prefabs", code)) return files;
   for (fs::recursive_directory_iterator it(root / "prefabs", code), end; !code && it != end; it.increment(code)) {
-    if (it->is_regular_file(code) && it->path().extension() == ".json") files.push_back(fs::relative(it->path(), root, code).generic_string());
+    if (it->is_regular_file(code) && it->path().extension() == ".json")
+      files.push_back(fs::relative(it->path(), root, code).generic_string());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -44,8 +45,8 @@ std::vector<std::string> PrefabFiles(const std::string& assetsRoot) {
 
 // Compares the new text with the file and writes it unless only checking. The file is
 // replaced in one step, so a failed write leaves the old one whole.
-void Store(const std::string& assetsRoot, const std::string& path, const std::string& text, bool checkOnly, std::vector<std::string>& changedFiles,
-           std::vector<std::string>& problems) {
+void Store(const std::string& assetsRoot, const std::string& path, const std::string& text, bool checkOnly,
+           std::vector<std::string>& changedFiles, std::vector<std::string>& problems) {
   std::string file;
   std::string error;
   if (!LocateContentFile(assetsRoot, path, file, error)) {
@@ -75,7 +76,8 @@ void Store(const std::string& assetsRoot, const std::string& path, const std::st
 
 }  // namespace
 
-bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std::string>& changedFiles, std::vector<std::string>& problems) {
+bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std::string>& changedFiles,
+                 std::vector<std::string>& problems) {
   size_t before = problems.size();
   Engine engine;
   auto owned = std::make_unique<JsonContentLoader>(assetsRoot);
@@ -90,13 +92,16 @@ bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std:
   std::vector<std::pair<std::string, GameObject*>> prefabs;
   for (const std::string& path : PrefabFiles(assetsRoot)) {
     Object* loaded = engine.LoadAsset(path, &problems);
-    if (auto* root = dynamic_cast<GameObject*>(loaded)) prefabs.emplace_back(path, root);
-    else if (loaded) problems.push_back(path + ": a data asset among the prefabs");
+    if (auto* root = dynamic_cast<GameObject*>(loaded))
+      prefabs.emplace_back(path, root);
+    else if (loaded)
+      problems.push_back(path + ": a data asset among the prefabs");
   }
   for (auto& [path, root] : prefabs) Validate(*root);
   for (auto& [path, root] : prefabs) {
     std::string text;
-    if (writer.WritePrefab(path, *root, text, problems)) Store(assetsRoot, path, text, checkOnly, changedFiles, problems);
+    if (writer.WritePrefab(path, *root, text, problems))
+      Store(assetsRoot, path, text, checkOnly, changedFiles, problems);
   }
 
   for (const std::string& path : scenes) {
@@ -104,7 +109,8 @@ bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std:
     if (!loader.BuildScene(engine, path, roots, problems)) continue;
     for (GameObject* root : roots) Validate(*root);
     std::string text;
-    if (writer.WriteScene(path, roots, text, problems)) Store(assetsRoot, path, text, checkOnly, changedFiles, problems);
+    if (writer.WriteScene(path, roots, text, problems))
+      Store(assetsRoot, path, text, checkOnly, changedFiles, problems);
     for (GameObject* root : roots) engine.DestroyImmediate(*root);
   }
   return problems.size() == before;

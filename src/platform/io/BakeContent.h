@@ -11,6 +11,7 @@ namespace chimera {
 /// without services; the types must be registered), runs OnValidate on each component in
 /// hierarchy order and writes each file back. changedFiles gets the files whose text changed;
 /// in check mode they are only listed, not written. False with the problems.
-bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std::string>& changedFiles, std::vector<std::string>& problems);
+bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std::string>& changedFiles,
+                 std::vector<std::string>& problems);
 
 }  // namespace chimera

@@ -14,7 +14,9 @@ std::string ComponentKey(const GameObject& object, const Component& component) {
   return index == 0 ? component.Type().name : component.Type().name + "#" + std::to_string(index);
 }
 
-bool IsValidId(const std::string& text) { return !text.empty() && text.front() != '#' && text.find('/') == std::string::npos; }
+bool IsValidId(const std::string& text) {
+  return !text.empty() && text.front() != '#' && text.find('/') == std::string::npos;
+}
 
 const TypeInfo& ParameterTypeOf(const MethodInfo& method) {
   return method.parameterType ? *method.parameterType() : TypeOf<Object>();

@@ -47,7 +47,8 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
   return true;
 }
 
-bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file, std::string& error) {
+bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
+                       std::string& error) {
   std::error_code code;
   fs::path root = fs::weakly_canonical(fs::path(assetsRoot), code);
   if (code) {

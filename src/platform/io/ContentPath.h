@@ -13,6 +13,7 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
 
 /// The file on disk for a normalized content path; false with error when it does not exist, is
 /// not a regular file or lies outside the root (through a symbolic link, say).
-bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file, std::string& error);
+bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
+                       std::string& error);
 
 }  // namespace chimera

@@ -4,9 +4,12 @@ namespace chimera::io {
 
 Place Place::At(const std::string& name) const {
   Place place = *this;
-  if (place.field.empty() || name.empty()) place.field += name;
-  else if (name.front() == '[' || name.front() == '.') place.field += name;
-  else place.field += "." + name;
+  if (place.field.empty() || name.empty())
+    place.field += name;
+  else if (name.front() == '[' || name.front() == '.')
+    place.field += name;
+  else
+    place.field += "." + name;
   return place;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+
 #include <nlohmann/json.hpp>
 
 namespace chimera::io {
@@ -20,7 +21,8 @@ std::string LabelOf(const Json& json) {
   auto name = json.find("name");
   if (name != json.end() && name->is_string()) return name->get<std::string>();
   auto prefab = json.find("prefab");
-  if (prefab != json.end() && prefab->is_string()) return std::filesystem::path(prefab->get<std::string>()).stem().string();
+  if (prefab != json.end() && prefab->is_string())
+    return std::filesystem::path(prefab->get<std::string>()).stem().string();
   return kDefaultObjectName;
 }
 
@@ -33,7 +35,11 @@ int Height(const GameObject& object) {
 }  // namespace
 
 FileBuilder::FileBuilder(ContentSource& source, std::string path, ProblemList& problems)
-    : source_(source), engine_(source.engine()), path_(std::move(path)), problems_(problems), problemsAtStart_(problems.count()),
+    : source_(source),
+      engine_(source.engine()),
+      path_(std::move(path)),
+      problems_(problems),
+      problemsAtStart_(problems.count()),
       reader_(*this, problems, source.eulers()) {}
 
 bool FileBuilder::Expect(bool condition, const Place& place, const std::string& expected, const Json& json) {
@@ -123,14 +129,17 @@ GameObject* FileBuilder::BuildObject(const Json& json, Transform* parent, int de
     problems_.Add(place, "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     return nullptr;
   }
-  GameObject* object = json.contains("prefab") ? BuildInstance(json, parent, depth, place) : BuildPlain(json, parent, depth);
+  GameObject* object =
+      json.contains("prefab") ? BuildInstance(json, parent, depth, place) : BuildPlain(json, parent, depth);
   if (object) RegisterId(*object, json);
   return object;
 }
 
 void FileBuilder::Adopt(GameObject& object, Transform* parent) {
-  if (parent) object.transform().SetParent(parent, false);
-  else roots_.emplace_back(&object);
+  if (parent)
+    object.transform().SetParent(parent, false);
+  else
+    roots_.emplace_back(&object);
 }
 
 GameObject* FileBuilder::BuildPlain(const Json& json, Transform* parent, int depth) {
@@ -141,7 +150,8 @@ GameObject* FileBuilder::BuildPlain(const Json& json, Transform* parent, int dep
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "id" || key == "components" || key == "children" || key == "name") continue;
-    if (!ApplyProperty(object, key, it.value())) problems_.Add(At(object).At(key), "an object has no property \"" + key + "\"");
+    if (!ApplyProperty(object, key, it.value()))
+      problems_.Add(At(object).At(key), "an object has no property \"" + key + "\"");
   }
   if (auto components = json.find("components"); components != json.end()) {
     if (Expect(components->is_array(), At(object).At("components"), "a list of components", *components)) {
@@ -168,7 +178,8 @@ void FileBuilder::BuildComponent(GameObject& object, const Json& json, const Pla
   }
   Component* component = object.AddComponent(*type);
   if (!component) {
-    problems_.Add(place.At("type"), type->name + " is not a component that data can add (abstract, or the node every object has)");
+    problems_.Add(place.At("type"),
+                  type->name + " is not a component that data can add (abstract, or the node every object has)");
     return;
   }
   Place at = At(object).At(ComponentKey(object, *component));
@@ -200,7 +211,8 @@ GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int 
   GameObject* original = source_.InstancedPrefab(prefab.get<std::string>(), place.At("prefab"), normalized);
   if (!original) return nullptr;
   if (depth - 1 + Height(*original) > kMaxObjectNesting) {
-    problems_.Add(place.At("prefab"), "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels with " + normalized);
+    problems_.Add(place.At("prefab"),
+                  "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels with " + normalized);
     return nullptr;
   }
   GameObject& instance = engine_.InstantiateTemplate(*original, parent);
@@ -210,13 +222,16 @@ GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int 
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "prefab" || key == "id" || key == "overrides" || key == "children" || key == "name") continue;
-    if (!ApplyProperty(instance, key, it.value())) problems_.Add(At(instance).At(key), "a prefab instance has no property \"" + key + "\"");
+    if (!ApplyProperty(instance, key, it.value()))
+      problems_.Add(At(instance).At(key), "a prefab instance has no property \"" + key + "\"");
   }
   if (auto overrides = json.find("overrides"); overrides != json.end()) {
-    if (Expect(overrides->is_object(), At(instance).At("overrides"), "an object of overrides by object path", *overrides)) {
+    if (Expect(overrides->is_object(), At(instance).At("overrides"), "an object of overrides by object path",
+               *overrides)) {
       for (auto it = overrides->begin(); it != overrides->end(); ++it) {
         Place at = At(instance).At("overrides[\"" + it.key() + "\"]");
-        if (GameObject* target = OverrideTarget(instance, *original, it.key(), at)) ApplyOverride(*target, it.value(), at);
+        if (GameObject* target = OverrideTarget(instance, *original, it.key(), at))
+          ApplyOverride(*target, it.value(), at);
       }
     }
   }
@@ -224,7 +239,8 @@ GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int 
   return &instance;
 }
 
-GameObject* FileBuilder::OverrideTarget(GameObject& instance, const GameObject& prefab, const std::string& path, const Place& place) {
+GameObject* FileBuilder::OverrideTarget(GameObject& instance, const GameObject& prefab, const std::string& path,
+                                        const Place& place) {
   if (path.empty()) return &instance;
   const Transform* inPrefab = prefab.transform().Find(path);
   if (!inPrefab) {
@@ -233,7 +249,8 @@ GameObject* FileBuilder::OverrideTarget(GameObject& instance, const GameObject& 
   }
   // The copy has the prefab's shape, so the same child indices lead to the same object.
   std::vector<int> indices;
-  for (const Transform* t = inPrefab; t != &prefab.transform(); t = t->parent()) indices.push_back(t->GetSiblingIndex());
+  for (const Transform* t = inPrefab; t != &prefab.transform(); t = t->parent())
+    indices.push_back(t->GetSiblingIndex());
   Transform* node = &instance.transform();
   for (auto it = indices.rbegin(); it != indices.rend(); ++it) node = node->GetChild(*it);
   return &node->gameObject();
@@ -268,12 +285,15 @@ bool FileBuilder::ApplyProperty(GameObject& object, const std::string& key, cons
   Place place = At(object).At(key);
   if (key == "name" || key == "tag") {
     std::string text;
-    if (reader_.Read(ValueTypeOf<std::string>(), &text, value, place)) (key == "name" ? object.name : object.tag) = text;
+    if (reader_.Read(ValueTypeOf<std::string>(), &text, value, place))
+      (key == "name" ? object.name : object.tag) = text;
   } else if (key == "layer") {
     int layer = 0;
     if (reader_.Read(ValueTypeOf<int>(), &layer, value, place)) {
-      if (layer >= 0 && layer <= 31) object.layer = layer;
-      else problems_.Add(place, "a layer is a number from 0 to 31, got " + std::to_string(layer));
+      if (layer >= 0 && layer <= 31)
+        object.layer = layer;
+      else
+        problems_.Add(place, "a layer is a number from 0 to 31, got " + std::to_string(layer));
     }
   } else if (key == "active") {
     bool active = true;
@@ -288,7 +308,8 @@ bool FileBuilder::ApplyProperty(GameObject& object, const std::string& key, cons
     float uniform = 1;
     Vector3 scale;
     if (value.is_number()) {
-      if (reader_.Read(ValueTypeOf<float>(), &uniform, value, place)) object.transform().SetLocalScale({uniform, uniform, uniform});
+      if (reader_.Read(ValueTypeOf<float>(), &uniform, value, place))
+        object.transform().SetLocalScale({uniform, uniform, uniform});
     } else if (!value.is_array()) {
       problems_.Add(place, ExpectedMessage("a number or [x, y, z]", value));
     } else if (reader_.Read(ValueTypeOf<Vector3>(), &scale, value, place)) {

@@ -5,9 +5,10 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/io/ContentFormat.h"
@@ -77,7 +78,8 @@ class FileBuilder final : public ReferenceFinder {
   void BuildComponent(GameObject& object, const nlohmann::ordered_json& json, const Place& place);
   void BuildChildren(GameObject& object, const nlohmann::ordered_json& json, int depth);
   void ApplyOverride(GameObject& target, const nlohmann::ordered_json& json, const Place& place);
-  GameObject* OverrideTarget(GameObject& instance, const GameObject& prefab, const std::string& path, const Place& place);
+  GameObject* OverrideTarget(GameObject& instance, const GameObject& prefab, const std::string& path,
+                             const Place& place);
   /// Applies name, tag, layer, active, position, rotation or scale; false if key is none of them.
   bool ApplyProperty(GameObject& object, const std::string& key, const nlohmann::ordered_json& value);
   void ReadEnabled(Component& component, const nlohmann::ordered_json& json, const Place& place);

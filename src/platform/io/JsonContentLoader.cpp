@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/CoreTypes.h"
 #include "platform/io/ContentPath.h"
@@ -27,7 +28,8 @@ struct JsonContentLoader::Session {
 
 class JsonContentLoader::Source final : public io::ContentSource {
  public:
-  Source(JsonContentLoader& loader, Engine& engine, io::ProblemList& problems) : loader_(loader), engine_(engine), problems_(problems) {}
+  Source(JsonContentLoader& loader, Engine& engine, io::ProblemList& problems)
+      : loader_(loader), engine_(engine), problems_(problems) {}
 
   Engine& engine() override { return engine_; }
   io::EulerMemory& eulers() override { return *loader_.eulers_; }
@@ -57,7 +59,8 @@ class JsonContentLoader::Source final : public io::ContentSource {
   bool Locate(const std::string& text, const io::Place& place, std::string& path) {
     std::string error;
     std::string file;
-    if (NormalizeContentPath(text, path, error) && LocateContentFile(loader_.assetsRoot_, path, file, error)) return true;
+    if (NormalizeContentPath(text, path, error) && LocateContentFile(loader_.assetsRoot_, path, file, error))
+      return true;
     problems_.Add(place, error);
     return false;
   }
@@ -99,7 +102,8 @@ GameObject* JsonContentLoader::FindPrefab(const std::string& path) const {
   return nullptr;
 }
 
-bool JsonContentLoader::BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots, std::vector<std::string>& problems) {
+bool JsonContentLoader::BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots,
+                                   std::vector<std::string>& problems) {
   io::ProblemList list(problems);
   io::Place file{path, {}, {}};
   if (session_) {
@@ -207,8 +211,10 @@ Object* JsonContentLoader::LoadFile(Engine& engine, const std::string& path, std
     session.assets.emplace_back(normalized, std::move(asset));
     return loaded;
   }
-  if (document.is_object() && document.contains("objects")) list.Add(file, "is a scene, not a prefab or a data asset");
-  else list.Add(file, "is neither a prefab ({\"root\": ...}) nor a data asset ({\"type\": ...})");
+  if (document.is_object() && document.contains("objects"))
+    list.Add(file, "is a scene, not a prefab or a data asset");
+  else
+    list.Add(file, "is neither a prefab ({\"root\": ...}) nor a data asset ({\"type\": ...})");
   return fail();
 }
 
@@ -222,7 +228,8 @@ bool JsonContentLoader::Finish(Engine& engine, bool succeeded) {
   }
   for (auto& [path, root] : session->prefabs) prefabPaths_.emplace_back(root, path);
   std::vector<Asset*> adopted;
-  for (auto& [path, asset] : session->assets) adopted.push_back(static_cast<Asset*>(&engine.AdoptAsset(path, std::move(asset))));
+  for (auto& [path, asset] : session->assets)
+    adopted.push_back(static_cast<Asset*>(&engine.AdoptAsset(path, std::move(asset))));
   // Every asset of the load is in the cache before any of them wakes, so they may look each other up.
   for (Asset* asset : adopted) asset->OnLoaded(engine);
   return true;

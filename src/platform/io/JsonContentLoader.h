@@ -33,7 +33,8 @@ class JsonContentLoader final : public ContentLoader {
   ~JsonContentLoader() override;
 
   /// Builds a scene file's objects as templates; on failure nothing it loaded is left behind.
-  bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots, std::vector<std::string>& problems) override;
+  bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots,
+                  std::vector<std::string>& problems) override;
   /// Loads a data asset (adopted by the engine, then woken with OnLoaded) or a prefab's template root.
   Object* LoadAsset(Engine& engine, const std::string& path, std::vector<std::string>& problems) override;
 

@@ -2,9 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <system_error>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/io/ContentPath.h"
 
@@ -73,7 +74,8 @@ std::string ReasonOf(const nlohmann::ordered_json::parse_error& error) {
 
 }  // namespace
 
-bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nlohmann::ordered_json& document, ProblemList& problems) {
+bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nlohmann::ordered_json& document,
+                      ProblemList& problems) {
   Place place{path, {}, {}};
   std::string file;
   std::string error;
@@ -101,7 +103,8 @@ bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nl
   const std::string text = buffer.str();
   size_t tooDeep = FindTooDeepNesting(text);
   if (tooDeep != std::string::npos) {
-    problems.Add(place, Where(text, tooDeep) + ": values nest deeper than " + std::to_string(kMaxValueNesting) + " levels");
+    problems.Add(place,
+                 Where(text, tooDeep) + ": values nest deeper than " + std::to_string(kMaxValueNesting) + " levels");
     return false;
   }
   try {

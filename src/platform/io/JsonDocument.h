@@ -1,8 +1,9 @@
 #pragma once
 // Private to the file-format library: reading one content file into a JSON document.
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/io/ContentProblems.h"
 
@@ -15,6 +16,7 @@ inline constexpr int kMaxValueNesting = 256;
 
 /// Reads a content file (comments allowed); false with the problem reported, syntax errors with
 /// their line and column.
-bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nlohmann::ordered_json& document, ProblemList& problems);
+bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nlohmann::ordered_json& document,
+                      ProblemList& problems);
 
 }  // namespace chimera::io

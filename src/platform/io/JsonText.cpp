@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 namespace chimera::io {

@@ -1,8 +1,9 @@
 #pragma once
 // Private to the file-format library: the one canonical text layout of content files.
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace chimera::io {
 

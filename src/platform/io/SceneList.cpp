@@ -7,7 +7,8 @@
 
 namespace chimera {
 
-bool ReadSceneList(const std::string& assetsRoot, std::vector<std::string>& scenes, std::vector<std::string>& problems) {
+bool ReadSceneList(const std::string& assetsRoot, std::vector<std::string>& scenes,
+                   std::vector<std::string>& problems) {
   io::ProblemList list(problems);
   size_t before = list.count();
   io::Place file{kSceneListPath, {}, {}};
@@ -27,7 +28,8 @@ bool ReadSceneList(const std::string& assetsRoot, std::vector<std::string>& scen
     std::string error;
     if (!entry.is_string()) {
       list.Add(place, "expected a scene path");
-    } else if (NormalizeContentPath(entry.get<std::string>(), path, error) && LocateContentFile(assetsRoot, path, onDisk, error)) {
+    } else if (NormalizeContentPath(entry.get<std::string>(), path, error) &&
+               LocateContentFile(assetsRoot, path, onDisk, error)) {
       found.push_back(path);
     } else {
       list.Add(place, error);

@@ -4,8 +4,9 @@
 #include <cctype>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Asset.h"
 #include "platform/io/ContentFormat.h"
@@ -34,8 +35,14 @@ std::string IdFromName(const std::string& name) {
 // referred to but have no id yet, the second writes with the ids they are given.
 class FileWriter {
  public:
-  FileWriter(const JsonContentLoader& loader, const io::EulerMemory* eulers, std::string file, std::vector<std::string>& problems)
-      : loader_(loader), eulers_(eulers), file_(std::move(file)), realProblems_(problems), scratchProblems_(scratch_), problems_(&realProblems_) {}
+  FileWriter(const JsonContentLoader& loader, const io::EulerMemory* eulers, std::string file,
+             std::vector<std::string>& problems)
+      : loader_(loader),
+        eulers_(eulers),
+        file_(std::move(file)),
+        realProblems_(problems),
+        scratchProblems_(scratch_),
+        problems_(&realProblems_) {}
 
   Json Document(const std::vector<const GameObject*>& roots, bool prefab) {
     for (const GameObject* root : roots) Survey(*root);
@@ -71,7 +78,8 @@ class FileWriter {
     int children = prefab.transform().childCount();
     if (root ? object.transform().childCount() < children : object.transform().childCount() != children) return false;
     for (int i = 0; i < children; ++i) {
-      if (!SameShape(object.transform().GetChild(i)->gameObject(), prefab.transform().GetChild(i)->gameObject(), false)) return false;
+      if (!SameShape(object.transform().GetChild(i)->gameObject(), prefab.transform().GetChild(i)->gameObject(), false))
+        return false;
     }
     return true;
   }
@@ -85,7 +93,8 @@ class FileWriter {
       if (!prefab) {
         realProblems_.Add(At(object).At("prefab"), "the prefab " + object.prefabSource + " is not loaded");
       } else if (!SameShape(object, *prefab, true)) {
-        realProblems_.Add(At(object).At("prefab"), "its components or children no longer match the prefab " + object.prefabSource);
+        realProblems_.Add(At(object).At("prefab"),
+                          "its components or children no longer match the prefab " + object.prefabSource);
         prefab = nullptr;
       }
     }
@@ -97,7 +106,8 @@ class FileWriter {
     instances_[&object] = prefab;
     Cover(object, object, {}, prefab->transform().childCount());
     // Children past the prefab's own were added by the file and are its objects again.
-    for (int i = prefab->transform().childCount(); i < object.transform().childCount(); ++i) Survey(object.transform().GetChild(i)->gameObject());
+    for (int i = prefab->transform().childCount(); i < object.transform().childCount(); ++i)
+      Survey(object.transform().GetChild(i)->gameObject());
   }
 
   void Cover(const GameObject& anchor, const GameObject& object, const std::string& path, int children) {
@@ -111,7 +121,8 @@ class FileWriter {
 
   void GenerateIds() {
     std::vector<const GameObject*> needed(needIds_.begin(), needIds_.end());
-    std::sort(needed.begin(), needed.end(), [&](const GameObject* a, const GameObject* b) { return naming_[a].order < naming_[b].order; });
+    std::sort(needed.begin(), needed.end(),
+              [&](const GameObject* a, const GameObject* b) { return naming_[a].order < naming_[b].order; });
     for (const GameObject* object : needed) {
       std::string base = IdFromName(object->name);
       std::string id = base;
@@ -138,17 +149,19 @@ class FileWriter {
     std::string error;
     if (io::ConvertReference(*const_cast<GameObject*>(object), referenced, error) != target) {
       if (&referenced == &TypeOf<Object>()) {
-        problems_->Add(place, "refers to a " + target->Type().name + " of " + object->Path() + ", but a reference to any object names whole objects");
+        problems_->Add(place, "refers to a " + target->Type().name + " of " + object->Path() +
+                                  ", but a reference to any object names whole objects");
       } else {
-        problems_->Add(place, "refers to a " + target->Type().name + " of " + object->Path() + " that is not the first " + referenced.name +
-                                  " there, so the file cannot name it");
+        problems_->Add(place, "refers to a " + target->Type().name + " of " + object->Path() +
+                                  " that is not the first " + referenced.name + " there, so the file cannot name it");
       }
       return nullptr;
     }
     auto naming = naming_.find(object);
     if (naming != naming_.end()) {
       if (!naming->second.reachable) {
-        problems_->Add(place, "refers to " + object->Path() + ", which a child path cannot reach: a sibling has its name");
+        problems_->Add(place,
+                       "refers to " + object->Path() + ", which a child path cannot reach: a sibling has its name");
         return nullptr;
       }
       std::string text = "#" + IdOf(*naming->second.anchor);
@@ -182,7 +195,8 @@ class FileWriter {
   }
 
   io::ValueWriter Real() {
-    return io::ValueWriter([this](const Object* target, const TypeInfo& referenced, const Place& place) { return Name(target, referenced, place); },
+    return io::ValueWriter([this](const Object* target, const TypeInfo& referenced,
+                                  const Place& place) { return Name(target, referenced, place); },
                            *problems_, eulers());
   }
 
@@ -274,7 +288,8 @@ class FileWriter {
       Place place = At(object).At(io::ComponentKey(object, *component));
       const Component* fresh = Fresh(type);
       if (!fresh) {
-        problems_->Add(place, "a " + type.name + " cannot be written: its type is not registered as a component that can be created");
+        problems_->Add(place, "a " + type.name +
+                                  " cannot be written: its type is not registered as a component that can be created");
         continue;
       }
       Json written = Json::object();
@@ -293,17 +308,19 @@ class FileWriter {
   static void Pair(const GameObject& prefab, const GameObject& instance, std::map<const Object*, const Object*>& map) {
     map[&prefab] = &instance;
     map[&prefab.transform()] = &instance.transform();
-    for (size_t i = 0; i < prefab.components().size(); ++i) map[prefab.components()[i].get()] = instance.components()[i].get();
+    for (size_t i = 0; i < prefab.components().size(); ++i)
+      map[prefab.components()[i].get()] = instance.components()[i].get();
     for (int i = 0; i < prefab.transform().childCount(); ++i) {
       Pair(prefab.transform().GetChild(i)->gameObject(), instance.transform().GetChild(i)->gameObject(), map);
     }
   }
 
-  void AddOverrides(Json& overrides, const GameObject& prefabRoot, const GameObject& prefab, const GameObject& instance, const std::string& path,
-                    const std::map<const Object*, const Object*>& map) {
+  void AddOverrides(Json& overrides, const GameObject& prefabRoot, const GameObject& prefab, const GameObject& instance,
+                    const std::string& path, const std::map<const Object*, const Object*>& map) {
     Json entry = Json::object();
     // The root's own properties are written on the instance itself.
-    if (&prefab != &prefabRoot) AddChanged(entry, Properties(instance, *problems_), Properties(prefab, scratchProblems_));
+    if (&prefab != &prefabRoot)
+      AddChanged(entry, Properties(instance, *problems_), Properties(prefab, scratchProblems_));
     for (size_t i = 0; i < instance.components().size(); ++i) {
       const Component& mine = *instance.components()[i];
       const Component& theirs = *prefab.components()[i];
@@ -315,13 +332,15 @@ class FileWriter {
     }
     if (!entry.empty()) {
       if (!path.empty() && prefabRoot.transform().Find(path) != &prefab.transform()) {
-        problems_->Add(At(instance), "cannot be overridden by path \"" + path + "\": a sibling in the prefab has its name");
+        problems_->Add(At(instance),
+                       "cannot be overridden by path \"" + path + "\": a sibling in the prefab has its name");
       }
       overrides[path] = std::move(entry);
     }
     for (int i = 0; i < prefab.transform().childCount(); ++i) {
       const GameObject& child = prefab.transform().GetChild(i)->gameObject();
-      AddOverrides(overrides, prefabRoot, child, instance.transform().GetChild(i)->gameObject(), path.empty() ? child.name : path + "/" + child.name, map);
+      AddOverrides(overrides, prefabRoot, child, instance.transform().GetChild(i)->gameObject(),
+                   path.empty() ? child.name : path + "/" + child.name, map);
     }
   }
 
@@ -365,12 +384,13 @@ bool SceneWriter::WriteScene(const std::string& file, const std::vector<GameObje
   return Write(file, std::vector<const GameObject*>(roots.begin(), roots.end()), false, text, problems);
 }
 
-bool SceneWriter::WritePrefab(const std::string& file, const GameObject& root, std::string& text, std::vector<std::string>& problems) const {
+bool SceneWriter::WritePrefab(const std::string& file, const GameObject& root, std::string& text,
+                              std::vector<std::string>& problems) const {
   return Write(file, {&root}, true, text, problems);
 }
 
-bool SceneWriter::Write(const std::string& file, const std::vector<const GameObject*>& roots, bool prefab, std::string& text,
-                        std::vector<std::string>& problems) const {
+bool SceneWriter::Write(const std::string& file, const std::vector<const GameObject*>& roots, bool prefab,
+                        std::string& text, std::vector<std::string>& problems) const {
   size_t before = problems.size();
   FileWriter writer(loader_, loader_.eulers_.get(), file, problems);
   Json document = writer.Document(roots, prefab);

@@ -20,9 +20,11 @@ class SceneWriter {
   explicit SceneWriter(const JsonContentLoader& loader) : loader_(loader) {}
 
   /// The scene file text of these roots; false with the problems of what cannot be written.
-  bool WriteScene(const std::string& file, const std::vector<GameObject*>& roots, std::string& text, std::vector<std::string>& problems) const;
+  bool WriteScene(const std::string& file, const std::vector<GameObject*>& roots, std::string& text,
+                  std::vector<std::string>& problems) const;
   /// The prefab file text of a template root.
-  bool WritePrefab(const std::string& file, const GameObject& root, std::string& text, std::vector<std::string>& problems) const;
+  bool WritePrefab(const std::string& file, const GameObject& root, std::string& text,
+                   std::vector<std::string>& problems) const;
 
  private:
   bool Write(const std::string& file, const std::vector<const GameObject*>& roots, bool prefab, std::string& text,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Asset.h"
@@ -17,7 +18,9 @@ namespace chimera::io {
 using Json = nlohmann::ordered_json;
 
 std::string ExpectedMessage(const std::string& expected, const Json& json) {
-  std::string shown = json.is_array() ? "a list" : json.is_object() ? "an object" : json.dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string shown = json.is_array()    ? "a list"
+                      : json.is_object() ? "an object"
+                                         : json.dump(-1, ' ', false, Json::error_handler_t::replace);
   return "expected " + expected + ", got " + shown;
 }
 
@@ -69,9 +72,10 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
       return true;
     case ValueKind::Int: {
       if (!json.is_number_integer()) return Expected(place, "an integer", json);
-      bool fits = json.is_number_unsigned() ? json.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
-                                             : json.get<int64_t>() >= std::numeric_limits<int>::min() &&
-                                                   json.get<int64_t>() <= std::numeric_limits<int>::max();
+      bool fits = json.is_number_unsigned()
+                      ? json.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())
+                      : json.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                            json.get<int64_t>() <= std::numeric_limits<int>::max();
       if (!fits) return Fail(place, "the integer " + json.dump() + " is out of range");
       *static_cast<int*>(value) = json.get<int>();
       return true;
@@ -106,7 +110,8 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
         *static_cast<Color*>(value) = hex;
         return true;
       }
-      if (!ReadNumbers(json, v, 3, 4)) return Expected(place, "[r, g, b] or [r, g, b, a] or \"#rrggbb\" or \"#rrggbbaa\"", json);
+      if (!ReadNumbers(json, v, 3, 4))
+        return Expected(place, "[r, g, b] or [r, g, b, a] or \"#rrggbb\" or \"#rrggbbaa\"", json);
       *static_cast<Color*>(value) = {v[0], v[1], v[2], v[3]};
       return true;
     }
@@ -213,15 +218,19 @@ bool ValueReader::ReadEventEntry(bool hasArgument, EventEntry& entry, const Json
   if (!json.is_object()) return Expected(place, "{\"target\": ..., \"call\": \"Type.Operation\"}", json);
   bool ok = true;
   for (auto it = json.begin(); it != json.end(); ++it) {
-    if (it.key() != "target" && it.key() != "call" && it.key() != "arg") ok = Fail(place.At(it.key()), "an event entry has only target, call and arg");
+    if (it.key() != "target" && it.key() != "call" && it.key() != "arg")
+      ok = Fail(place.At(it.key()), "an event entry has only target, call and arg");
   }
   auto target = json.find("target");
   auto call = json.find("call");
-  if (target == json.end() || !target->is_string()) return Expected(place.At("target"), "\"#id\" or an asset path", target == json.end() ? Json() : *target);
-  if (call == json.end() || !call->is_string()) return Expected(place.At("call"), "\"Type.Operation\"", call == json.end() ? Json() : *call);
+  if (target == json.end() || !target->is_string())
+    return Expected(place.At("target"), "\"#id\" or an asset path", target == json.end() ? Json() : *target);
+  if (call == json.end() || !call->is_string())
+    return Expected(place.At("call"), "\"Type.Operation\"", call == json.end() ? Json() : *call);
   const std::string text = call->get<std::string>();
   size_t dot = text.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size()) return Expected(place.At("call"), "\"Type.Operation\"", *call);
+  if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+    return Expected(place.At("call"), "\"Type.Operation\"", *call);
   const TypeInfo* type = TypeRegistry::Find(std::string_view(text).substr(0, dot));
   if (!type) return Fail(place.At("call"), "unknown type \"" + text.substr(0, dot) + "\"");
   entry.operation = text.substr(dot + 1);

@@ -1,10 +1,11 @@
 #pragma once
 // Private to the file-format library: reading JSON values into reflected fields.
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Event.h"
 #include "platform/io/ContentProblems.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Event.h"
@@ -57,7 +58,8 @@ bool HexChannel(float channel, unsigned& byte) {
 
 Json WriteColor(const Color& color) {
   unsigned bytes[4];
-  if (HexChannel(color.r, bytes[0]) && HexChannel(color.g, bytes[1]) && HexChannel(color.b, bytes[2]) && HexChannel(color.a, bytes[3])) {
+  if (HexChannel(color.r, bytes[0]) && HexChannel(color.g, bytes[1]) && HexChannel(color.b, bytes[2]) &&
+      HexChannel(color.a, bytes[3])) {
     char text[10];
     int count = color.a == 1.0f ? 3 : 4;
     text[0] = '#';
@@ -90,14 +92,17 @@ Json ValueWriter::Write(const ValueType& type, const void* value, const Place& p
     if (!Finite(values)) problems_.Add(place, "is not a finite number");
   };
   switch (type.kind) {
-    case ValueKind::Bool: return *static_cast<const bool*>(value);
-    case ValueKind::Int: return *static_cast<const int*>(value);
+    case ValueKind::Bool:
+      return *static_cast<const bool*>(value);
+    case ValueKind::Int:
+      return *static_cast<const int*>(value);
     case ValueKind::Float: {
       float v = *static_cast<const float*>(value);
       check({v});
       return static_cast<double>(v);
     }
-    case ValueKind::String: return *static_cast<const std::string*>(value);
+    case ValueKind::String:
+      return *static_cast<const std::string*>(value);
     case ValueKind::Vector2: {
       auto& v = *static_cast<const Vector2*>(value);
       check({v.x, v.y});
@@ -140,12 +145,16 @@ Json ValueWriter::Write(const ValueType& type, const void* value, const Place& p
       const ValueType& element = *type.element();
       void* mutableList = const_cast<void*>(value);
       size_t count = type.size(value);
-      for (size_t i = 0; i < count; ++i) list.push_back(Write(element, type.at(mutableList, i), place.At("[" + std::to_string(i) + "]")));
+      for (size_t i = 0; i < count; ++i)
+        list.push_back(Write(element, type.at(mutableList, i), place.At("[" + std::to_string(i) + "]")));
       return list;
     }
-    case ValueKind::Record: return WriteFields(*type.record(), value, place);
-    case ValueKind::Reference: return namer_(static_cast<const RefBase*>(value)->GetObject(), *type.referenced(), place);
-    case ValueKind::EventList: return WriteEventList(*static_cast<const EventList*>(value), type.eventHasArgument, place);
+    case ValueKind::Record:
+      return WriteFields(*type.record(), value, place);
+    case ValueKind::Reference:
+      return namer_(static_cast<const RefBase*>(value)->GetObject(), *type.referenced(), place);
+    case ValueKind::EventList:
+      return WriteEventList(*static_cast<const EventList*>(value), type.eventHasArgument, place);
   }
   return nullptr;
 }
@@ -185,12 +194,21 @@ Json ValueWriter::WriteEventList(const EventList& list, bool hasArgument, const 
       case EventArgument::Mode::Dynamic:
         if (!(hasArgument && takesObject)) json["arg"] = nullptr;
         break;
-      case EventArgument::Mode::Bool: json["arg"] = argument.boolValue; break;
-      case EventArgument::Mode::Int: json["arg"] = argument.intValue; break;
-      case EventArgument::Mode::Float: json["arg"] = static_cast<double>(argument.floatValue); break;
-      case EventArgument::Mode::String: json["arg"] = argument.stringValue; break;
+      case EventArgument::Mode::Bool:
+        json["arg"] = argument.boolValue;
+        break;
+      case EventArgument::Mode::Int:
+        json["arg"] = argument.intValue;
+        break;
+      case EventArgument::Mode::Float:
+        json["arg"] = static_cast<double>(argument.floatValue);
+        break;
+      case EventArgument::Mode::String:
+        json["arg"] = argument.stringValue;
+        break;
       case EventArgument::Mode::Object: {
-        json["arg"] = namer_(argument.objectValue.Get(), method ? io::ParameterTypeOf(*method) : TypeOf<Object>(), at.At("arg"));
+        json["arg"] =
+            namer_(argument.objectValue.Get(), method ? io::ParameterTypeOf(*method) : TypeOf<Object>(), at.At("arg"));
         break;
       }
     }

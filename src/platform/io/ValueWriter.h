@@ -2,6 +2,7 @@
 // Private to the file-format library: writing reflected values as JSON.
 
 #include <functional>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Event.h"
@@ -12,7 +13,8 @@ namespace chimera::io {
 
 /// Names a reference's target in the file being written ("#id", an asset path, or null), for a
 /// field that refers to the given type; reports what cannot be named.
-using ReferenceNamer = std::function<nlohmann::ordered_json(const Object* target, const TypeInfo& referenced, const Place& place)>;
+using ReferenceNamer =
+    std::function<nlohmann::ordered_json(const Object* target, const TypeInfo& referenced, const Place& place)>;
 
 /// Writes values by their reflected kind in the form the reader takes back.
 class ValueWriter {

@@ -18,7 +18,8 @@ void CapsuleCollider::SetHeight(float value) {
 
 void CapsuleCollider::SetDirection(int value) {
   if (value < 0 || value > 2) {
-    physics_detail::Warn(*this, "SetDirection got " + std::to_string(value) + ", which is not 0, 1 or 2; it is ignored");
+    physics_detail::Warn(*this,
+                         "SetDirection got " + std::to_string(value) + ", which is not 0, 1 or 2; it is ignored");
     return;
   }
   direction_ = value;

@@ -74,8 +74,9 @@ void Collider::CheckSize(const char* setting, float& value, float fallback) cons
 
 void Collider::CheckSize(const char* setting, Vector3& value, const Vector3& fallback) const {
   if (value.IsFinite() && value.x >= 0 && value.y >= 0 && value.z >= 0) return;
-  Warn(*this, std::string(setting) + " is not a finite size of at least 0 on each axis; it is set to (" + FormatGeneral(fallback.x) +
-                  ", " + FormatGeneral(fallback.y) + ", " + FormatGeneral(fallback.z) + ")");
+  Warn(*this, std::string(setting) + " is not a finite size of at least 0 on each axis; it is set to (" +
+                  FormatGeneral(fallback.x) + ", " + FormatGeneral(fallback.y) + ", " + FormatGeneral(fallback.z) +
+                  ")");
   value = fallback;
 }
 

@@ -11,8 +11,8 @@ constexpr btScalar kMeetingDistance = 0;
 
 }  // namespace
 
-void ContactTracker::Add(uint32_t first, uint32_t second, bool trigger, const btPersistentManifold& manifold, bool meeting,
-                         ColliderRecord* a, ColliderRecord* b) {
+void ContactTracker::Add(uint32_t first, uint32_t second, bool trigger, const btPersistentManifold& manifold,
+                         bool meeting, ColliderRecord* a, ColliderRecord* b) {
   if (first > second) {
     std::swap(first, second);
     std::swap(a, b);
@@ -66,7 +66,8 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::vector<Touch>& began)
       continue;
     }
     bool meeting = false;
-    for (size_t k = i; k < end && !meeting; ++k) meeting = entries_[k].a ? entries_[k].meeting : Meeting(*entries_[k].manifold);
+    for (size_t k = i; k < end && !meeting; ++k)
+      meeting = entries_[k].a ? entries_[k].meeting : Meeting(*entries_[k].manifold);
     if (meeting) {
       next_.push_back(entry.key);
       ColliderRecord* a = entry.a ? entry.a : ColliderAt(*entry.manifold->getBody0(), -1, -1);

@@ -42,8 +42,8 @@ class ContactTracker {
   };
   /// Some point of the manifold has the surfaces meeting.
   static bool Meeting(const btPersistentManifold& manifold);
-  void Add(uint32_t first, uint32_t second, bool trigger, const btPersistentManifold& manifold, bool meeting, ColliderRecord* a,
-           ColliderRecord* b);
+  void Add(uint32_t first, uint32_t second, bool trigger, const btPersistentManifold& manifold, bool meeting,
+           ColliderRecord* a, ColliderRecord* b);
 
   std::vector<Entry> entries_;
   std::vector<uint64_t> touching_;

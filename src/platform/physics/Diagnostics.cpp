@@ -5,9 +5,13 @@
 
 namespace chimera::physics_detail {
 
-std::string Describe(const Component& component) { return component.Type().name + " on " + component.gameObject().Path(); }
+std::string Describe(const Component& component) {
+  return component.Type().name + " on " + component.gameObject().Path();
+}
 
-void Warn(const Component& component, const std::string& text) { component.engine().log().Warning(Describe(component) + ": " + text); }
+void Warn(const Component& component, const std::string& text) {
+  component.engine().log().Warning(Describe(component) + ": " + text);
+}
 
 namespace {
 bool Refuse(const Component& owner, const char* setting) {
@@ -16,7 +20,9 @@ bool Refuse(const Component& owner, const char* setting) {
 }
 }  // namespace
 
-bool AcceptFinite(const Component& owner, const char* setting, float value) { return std::isfinite(value) || Refuse(owner, setting); }
+bool AcceptFinite(const Component& owner, const char* setting, float value) {
+  return std::isfinite(value) || Refuse(owner, setting);
+}
 
 bool AcceptFinite(const Component& owner, const char* setting, const Vector3& value) {
   return value.IsFinite() || Refuse(owner, setting);

@@ -41,23 +41,24 @@ void Physics::SetGravity(const Vector3& value) {
   world_->SetGravity(value);
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, LayerMask layerMask,
-                      bool hitTriggers) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+                      LayerMask layerMask, bool hitTriggers) {
   if (!UsableRay(world_->engine(), origin, direction, maxDistance)) return false;
   const Vector3 unit = direction.Normalized();
   if (unit == Vector3::Zero() || maxDistance < 0) return false;
   return world_->Raycast({origin, unit, maxDistance, layerMask, hitTriggers}, hit);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
-                                            bool hitTriggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            LayerMask layerMask, bool hitTriggers) {
   if (!UsableRay(world_->engine(), origin, direction, maxDistance)) return {};
   const Vector3 unit = direction.Normalized();
   if (unit == Vector3::Zero() || maxDistance < 0) return {};
   return world_->RaycastAll({origin, unit, maxDistance, layerMask, hitTriggers});
 }
 
-std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, LayerMask layerMask, bool hitTriggers) {
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& centre, float radius, LayerMask layerMask,
+                                              bool hitTriggers) {
   if (!centre.IsFinite() || !std::isfinite(radius)) {
     world_->engine().log().Warning("a sphere overlap got a value that is not a finite number; it finds nothing");
     return {};
@@ -71,7 +72,8 @@ void Physics::Simulate(float seconds) {
     world_->engine().log().Warning("a physics step must last a positive, finite time; it is skipped");
     return;
   }
-  if (!world_->Step(seconds)) world_->engine().log().Warning("a physics step cannot start inside another step or its callbacks; it is skipped");
+  if (!world_->Step(seconds))
+    world_->engine().log().Warning("a physics step cannot start inside another step or its callbacks; it is skipped");
 }
 
 }  // namespace chimera

@@ -60,8 +60,8 @@ class Physics final : public Service {
   std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance = Unlimited,
                                      LayerMask layerMask = LayerMask::Everything(), bool hitTriggers = true);
   /// Every collider on the masked layers that intersects the sphere, in the order found.
-  std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius, LayerMask layerMask = LayerMask::Everything(),
-                                       bool hitTriggers = true);
+  std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius,
+                                       LayerMask layerMask = LayerMask::Everything(), bool hitTriggers = true);
 
   /// One step of the given length now, with its contact callbacks, as each fixed step runs it.
   /// Refused with a warning when called from inside a step or its callbacks.

@@ -53,8 +53,8 @@ void RegisterPhysicsTypes() {
                                        {"Acceleration", ForceMode::Acceleration},
                                        {"Impulse", ForceMode::Impulse},
                                        {"VelocityChange", ForceMode::VelocityChange}});
-  ReflectEnum<RigidbodyInterpolation>("RigidbodyInterpolation",
-                                      {{"None", RigidbodyInterpolation::None}, {"Interpolate", RigidbodyInterpolation::Interpolate}});
+  ReflectEnum<RigidbodyInterpolation>("RigidbodyInterpolation", {{"None", RigidbodyInterpolation::None},
+                                                                 {"Interpolate", RigidbodyInterpolation::Interpolate}});
   ReflectConstraints();
 
   Reflect<Rigidbody>("Rigidbody")

@@ -47,7 +47,8 @@ btScalar DragToDamping(float drag, float step) {
   return btClamped(1 - std::pow(1 / (1 + drag * step), 1 / step), 0.0f, 1.0f);
 }
 
-btVector3 Factors(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y, RigidbodyConstraints z) {
+btVector3 Factors(RigidbodyConstraints constraints, RigidbodyConstraints x, RigidbodyConstraints y,
+                  RigidbodyConstraints z) {
   return {HasConstraints(constraints, x) ? 0.0f : 1.0f, HasConstraints(constraints, y) ? 0.0f : 1.0f,
           HasConstraints(constraints, z) ? 0.0f : 1.0f};
 }
@@ -91,10 +92,13 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 void World::AddObject(btCollisionObject& object, const ColliderRecord* single, bool trigger, const BodyRecord* owner) {
   object.setUserIndex(single ? static_cast<int>(single->id) : kNoSingleCollider);
   object.setUserIndex2(trigger ? 1 : 0);
-  const int group = (trigger ? kTrigger : 0) | (owner ? kHasBody : 0) | (owner && !owner->builtKinematic ? kDynamic : 0);
+  const int group =
+      (trigger ? kTrigger : 0) | (owner ? kHasBody : 0) | (owner && !owner->builtKinematic ? kDynamic : 0);
   const int mask = owner ? static_cast<int>(owner->id) : 0;
-  if (btRigidBody* body = btRigidBody::upcast(&object)) world_->addRigidBody(body, group, mask);
-  else world_->addCollisionObject(&object, group, mask);
+  if (btRigidBody* body = btRigidBody::upcast(&object))
+    world_->addRigidBody(body, group, mask);
+  else
+    world_->addCollisionObject(&object, group, mask);
 }
 
 // ---- the world --------------------------------------------------------------------------------
@@ -104,7 +108,8 @@ World::World(Engine& engine) : engine_(engine), hierarchyVersion_(engine.hierarc
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                     configuration_.get());
   world_->setGravity(ToBullet(gravity_));
   world_->getSolverInfo().m_numIterations = kSolverIterations;
   // Resting and static objects keep their bounds; whatever moves updates its own.
@@ -211,14 +216,16 @@ void World::Rebuild(JointRecord& joint) {
 
 void World::NoteMoved(Link& link, Transform& node) {
   if (&node == writingNode_) return;
-  bool& queued = link.kind == Link::Kind::Body ? static_cast<BodyRecord&>(link).queued : static_cast<ColliderRecord&>(link).queued;
+  bool& queued =
+      link.kind == Link::Kind::Body ? static_cast<BodyRecord&>(link).queued : static_cast<ColliderRecord&>(link).queued;
   if (queued) return;
   queued = true;
   moved_.push_back(&link);
 }
 
 void World::NoteMove(BodyRecord& body) {
-  if (std::find(pendingMoves_.begin(), pendingMoves_.end(), &body) == pendingMoves_.end()) pendingMoves_.push_back(&body);
+  if (std::find(pendingMoves_.begin(), pendingMoves_.end(), &body) == pendingMoves_.end())
+    pendingMoves_.push_back(&body);
 }
 
 void World::SetGravity(const Vector3& value) {
@@ -240,8 +247,10 @@ void World::FollowMovedNodes() {
   if (moved_.empty()) return;
   movedScratch_.swap(moved_);
   for (Link* link : movedScratch_) {
-    if (link->kind == Link::Kind::Body) FollowBody(static_cast<BodyRecord&>(*link));
-    else FollowCollider(static_cast<ColliderRecord&>(*link));
+    if (link->kind == Link::Kind::Body)
+      FollowBody(static_cast<BodyRecord&>(*link));
+    else
+      FollowCollider(static_cast<ColliderRecord&>(*link));
   }
   movedScratch_.clear();
 }
@@ -381,8 +390,10 @@ void World::Sync() {
   if (ownersDirty_) ResolveOwners();
   for (auto& collider : colliders_) {
     if (!collider->dirty) continue;
-    if (collider->owner) MarkForRebuild(*collider->owner);
-    else BuildStatic(*collider);
+    if (collider->owner)
+      MarkForRebuild(*collider->owner);
+    else
+      BuildStatic(*collider);
   }
   for (auto& body : bodies_) {
     if (body->dirty) BuildBody(*body);
@@ -462,8 +473,10 @@ void World::UpdateWatch(ColliderRecord& collider) {
   const bool wanted = !collider.owner || collider.node != collider.owner->node;
   if (wanted == collider.watching) return;
   collider.watching = wanted;
-  if (wanted) collider.node->AddWatcher(collider);
-  else collider.node->RemoveWatcher(collider);
+  if (wanted)
+    collider.node->AddWatcher(collider);
+  else
+    collider.node->RemoveWatcher(collider);
 }
 
 bool World::BuildColliderShape(ColliderRecord& collider, bool convexOnly) {
@@ -547,8 +560,10 @@ void World::BuildBody(BodyRecord& body) {
   if (body.shapeColliders.size() == 1 && IsIdentity(body.shapeColliders.front()->offset)) {
     shape = body.shapeColliders.front()->shape.shape.get();
   } else if (!body.shapeColliders.empty()) {
-    body.compound = std::make_unique<btCompoundShape>(body.shapeColliders.size() > 4, static_cast<int>(body.shapeColliders.size()));
-    for (ColliderRecord* collider : body.shapeColliders) body.compound->addChildShape(collider->offset, collider->shape.shape.get());
+    body.compound =
+        std::make_unique<btCompoundShape>(body.shapeColliders.size() > 4, static_cast<int>(body.shapeColliders.size()));
+    for (ColliderRecord* collider : body.shapeColliders)
+      body.compound->addChildShape(collider->offset, collider->shape.shape.get());
     shape = body.compound.get();
   }
 
@@ -571,7 +586,8 @@ void World::BuildBody(BodyRecord& body) {
   }
   body.previousPose = body.currentPose = body.body->getWorldTransform();
   body.settledShown = false;
-  AddObject(*body.body, body.compound || body.shapeColliders.empty() ? nullptr : body.shapeColliders.front(), false, &body);
+  AddObject(*body.body, body.compound || body.shapeColliders.empty() ? nullptr : body.shapeColliders.front(), false,
+            &body);
   body.body->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   body.body->activate(true);
   body.wasActive = true;
@@ -596,12 +612,15 @@ void World::ApplySettings(BodyRecord& body) {
   if (!kinematic) {
     btCollisionShape* shape = rigid.getCollisionShape();
     // A body without solid colliders turns like a unit cube.
-    if (shape == &emptyShape_) inertia.setValue(component.mass() / 6, component.mass() / 6, component.mass() / 6);
-    else shape->calculateLocalInertia(component.mass(), inertia);
+    if (shape == &emptyShape_)
+      inertia.setValue(component.mass() / 6, component.mass() / 6, component.mass() / 6);
+    else
+      shape->calculateLocalInertia(component.mass(), inertia);
   }
   rigid.setMassProps(kinematic ? 0 : component.mass(), inertia);
   rigid.updateInertiaTensor();
-  int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags =
+      rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rigid.setCollisionFlags(flags);
   // Our own gravity per body; no gyroscopic term, which would turn frozen axes.
@@ -610,10 +629,10 @@ void World::ApplySettings(BodyRecord& body) {
   const float step = engine_.time().fixedDeltaTime;
   rigid.setDamping(DragToDamping(component.drag(), step), DragToDamping(component.angularDrag(), step));
   const RigidbodyConstraints constraints = component.constraints();
-  rigid.setLinearFactor(Factors(constraints, RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
-                                RigidbodyConstraints::FreezePositionZ));
-  rigid.setAngularFactor(Factors(constraints, RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
-                                 RigidbodyConstraints::FreezeRotationZ));
+  rigid.setLinearFactor(Factors(constraints, RigidbodyConstraints::FreezePositionX,
+                                RigidbodyConstraints::FreezePositionY, RigidbodyConstraints::FreezePositionZ));
+  rigid.setAngularFactor(Factors(constraints, RigidbodyConstraints::FreezeRotationX,
+                                 RigidbodyConstraints::FreezeRotationY, RigidbodyConstraints::FreezeRotationZ));
   body.constrained = constraints != RigidbodyConstraints::None;
   rigid.setSleepingThresholds(kSleepLinear, kSleepAngular);
   const bool interpolate = !kinematic && component.interpolation() == RigidbodyInterpolation::Interpolate;

@@ -7,11 +7,11 @@
 // (records dropped, owners resolved, shapes, bodies and joints rebuilt). It runs before every
 // step, query and body operation, and never inside a step.
 
-#include <btBulletDynamicsCommon.h>
-
 #include <memory>
 #include <unordered_map>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/LayerMask.h"

@@ -147,17 +147,26 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   if (!body || isKinematic_) return;
   const btVector3 value = ToBullet(force);
   switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(value); break;
-    case ForceMode::Acceleration: body->applyCentralForce(value * mass_); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(value); break;
-    case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + value * body->getLinearFactor()); break;
+    case ForceMode::Force:
+      body->applyCentralForce(value);
+      break;
+    case ForceMode::Acceleration:
+      body->applyCentralForce(value * mass_);
+      break;
+    case ForceMode::Impulse:
+      body->applyCentralImpulse(value);
+      break;
+    case ForceMode::VelocityChange:
+      body->setLinearVelocity(body->getLinearVelocity() + value * body->getLinearFactor());
+      break;
   }
   body->activate(true);
   physics_detail::World::LimitMotion(*record_);
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& centre, float radius, ForceMode mode) {
-  if (!AcceptFinite(*this, "AddExplosionForce force", force) || !AcceptFinite(*this, "AddExplosionForce centre", centre) ||
+  if (!AcceptFinite(*this, "AddExplosionForce force", force) ||
+      !AcceptFinite(*this, "AddExplosionForce centre", centre) ||
       !AcceptFinite(*this, "AddExplosionForce radius", radius)) {
     return;
   }

@@ -39,7 +39,9 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
   return static_cast<RigidbodyConstraints>(static_cast<int>(a) & static_cast<int>(b));
 }
 /// True if every axis of flags is frozen in constraints.
-constexpr bool HasConstraints(RigidbodyConstraints constraints, RigidbodyConstraints flags) { return (constraints & flags) == flags; }
+constexpr bool HasConstraints(RigidbodyConstraints constraints, RigidbodyConstraints flags) {
+  return (constraints & flags) == flags;
+}
 
 /// Whether a dynamic body's node shows the pose of the last step or blends toward it in between.
 enum class RigidbodyInterpolation { None, Interpolate };

@@ -1,9 +1,9 @@
 #include "platform/physics/ShapeBuilder.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <btBulletCollisionCommon.h>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/render/Mesh.h"
@@ -55,7 +55,8 @@ bool CheckMesh(const Mesh& mesh, std::string& problem) {
   }
   for (uint32_t index : mesh.triangles) {
     if (index >= mesh.vertices.size()) {
-      problem = "its mesh has a triangle with vertex " + std::to_string(index) + " of " + std::to_string(mesh.vertices.size());
+      problem = "its mesh has a triangle with vertex " + std::to_string(index) + " of " +
+                std::to_string(mesh.vertices.size());
       return false;
     }
   }
@@ -104,7 +105,8 @@ BuiltShape BuildShape(const ColliderShape& description, const Vector3& scale, bo
       built.shape = Box(description.size, size);
       break;
     case ColliderShape::Kind::Sphere:
-      built.shape = std::make_unique<btSphereShape>(std::max(std::fabs(description.radius) * std::max({size.x, size.y, size.z}), kMinimumRadius));
+      built.shape = std::make_unique<btSphereShape>(
+          std::max(std::fabs(description.radius) * std::max({size.x, size.y, size.z}), kMinimumRadius));
       break;
     case ColliderShape::Kind::Capsule:
       built.shape = Capsule(description, size);
@@ -115,8 +117,10 @@ BuiltShape BuildShape(const ColliderShape& description, const Vector3& scale, bo
         break;
       }
       if (!CheckMesh(*description.mesh, problem)) break;
-      if (convexOnly || description.convex) Hull(*description.mesh, scale, built);
-      else Triangles(*description.mesh, scale, built);
+      if (convexOnly || description.convex)
+        Hull(*description.mesh, scale, built);
+      else
+        Triangles(*description.mesh, scale, built);
       break;
   }
   return built;

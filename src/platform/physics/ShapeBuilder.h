@@ -1,11 +1,11 @@
 #pragma once
 // Private to the physics library: Bullet shapes from the colliders' descriptions.
 
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
-
 #include <memory>
 #include <string>
+
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include "platform/physics/Collider.h"
 

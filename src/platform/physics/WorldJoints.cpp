@@ -70,7 +70,8 @@ void World::BuildJoint(JointRecord& joint, BodyRecord& body, BodyRecord* connect
   CharacterJoint& component = *joint.component;
   const Transform& node = *body.node;
   const btTransform bodyPose = NodePose(node);
-  btTransform frameA(JointBasis(component.axis(), component.swingAxis()), ToBullet(Vector3::Scale(component.anchor(), node.lossyScale())));
+  btTransform frameA(JointBasis(component.axis(), component.swingAxis()),
+                     ToBullet(Vector3::Scale(component.anchor(), node.lossyScale())));
   const btTransform restWorld = bodyPose * frameA;
   const Vector3 anchorWorld = FromBullet(restWorld.getOrigin());
   if (component.autoConfigureConnectedAnchor()) {
@@ -85,7 +86,8 @@ void World::BuildJoint(JointRecord& joint, BodyRecord& body, BodyRecord* connect
   // middle of the twist range makes [low, high] the allowed range about the rest pose.
   const float low = component.lowTwistLimit();
   const float high = component.highTwistLimit();
-  frameA.setBasis(frameA.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high) * Mathf::Deg2Rad)));
+  frameA.setBasis(frameA.getBasis() *
+                  btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high) * Mathf::Deg2Rad)));
 
   btRigidBody& other = connected ? *connected->body : btTypedConstraint::getFixedBody();
   auto constraint = std::make_unique<btConeTwistConstraint>(*body.body, other, frameA, frameB);

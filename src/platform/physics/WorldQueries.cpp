@@ -38,7 +38,8 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     }
     ColliderRecord* collider = ColliderAt(object, part, index);
     if (!collider || !Accepts(*collider, query_.layerMask, query_.hitTriggers)) return m_closestHitFraction;
-    const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
+    const btVector3 normal =
+        normalInWorldSpace ? result.m_hitNormalLocal : object.getWorldTransform().getBasis() * result.m_hitNormalLocal;
     m_collisionObject = &object;
     if (!nearestOnly_) {
       hits_.push_back({collider, result.m_hitFraction, normal});
@@ -137,7 +138,9 @@ void World::CastRay(const RayQuery& query, std::vector<RaycastHit>& hits, bool n
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
   });
   for (const RayHit& hit : found) {
-    if (std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& h) { return h.collider.Get() == hit.collider->component.Get(); })) continue;
+    if (std::any_of(hits.begin(), hits.end(),
+                    [&](const RaycastHit& h) { return h.collider.Get() == hit.collider->component.Get(); }))
+      continue;
     RaycastHit out;
     out.point = FromBullet(from.lerp(to, hit.fraction));
     out.normal = FromBullet(hit.normal).Normalized();
@@ -167,7 +170,8 @@ std::vector<RaycastHit> World::RaycastAll(const RayQuery& query) {
   return hits;
 }
 
-std::vector<Collider*> World::OverlapSphere(const Vector3& centre, float radius, LayerMask layerMask, bool hitTriggers) {
+std::vector<Collider*> World::OverlapSphere(const Vector3& centre, float radius, LayerMask layerMask,
+                                            bool hitTriggers) {
   RefreshBounds();
   std::vector<Collider*> found;
   btSphereShape sphere(std::max(radius, 1e-4f));

@@ -4,11 +4,11 @@
 // component by reference, and is dropped by the world at its next sync after the component
 // leaves, so nothing in Bullet outlives what it stands for.
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/core/Transform.h"
 #include "platform/physics/CharacterJoint.h"

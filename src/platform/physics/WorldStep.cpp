@@ -32,7 +32,8 @@ Side SideOf(const ColliderRecord& collider) {
   if (const BodyRecord* owner = collider.owner) {
     side.body = owner->component;
     // A kinematic body's velocity is the motion of this step; a dynamic one's is from before it.
-    side.velocity = FromBullet(owner->builtKinematic ? owner->body->getLinearVelocity() : owner->velocityEnteringLastStep);
+    side.velocity =
+        FromBullet(owner->builtKinematic ? owner->body->getLinearVelocity() : owner->velocityEnteringLastStep);
   }
   return side;
 }
@@ -48,8 +49,8 @@ std::vector<ContactPoint> PointsSeenFromA(const Touch& touch) {
     if (!aFirst && !(first == touch.b && second == touch.a)) continue;
     // Bullet's normal points from body 1 toward body 0.
     const btVector3 normal = aFirst ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-    points.push_back({FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f), FromBullet(normal),
-                      point.getDistance(), touch.a->component, touch.b->component});
+    points.push_back({FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f),
+                      FromBullet(normal), point.getDistance(), touch.a->component, touch.b->component});
   }
   return points;
 }
@@ -78,7 +79,8 @@ void TellSide(const Side& side, const std::function<void(Component&)>& call) {
   Collider* collider = side.collider.Get();
   if (!collider) return;
   Ref<GameObject> bodyObject;
-  if (Rigidbody* body = side.body.Get(); body && &body->gameObject() != &collider->gameObject()) bodyObject = &body->gameObject();
+  if (Rigidbody* body = side.body.Get(); body && &body->gameObject() != &collider->gameObject())
+    bodyObject = &body->gameObject();
   TellComponents(collider->gameObject(), call);
   if (GameObject* object = bodyObject.Get()) TellComponents(*object, call);
 }
@@ -167,7 +169,8 @@ void World::DispatchContacts() {
   std::vector<ContactEvent> events;
   events.reserve(began_.size());
   for (const Touch& touch : began_) {
-    events.push_back({touch.trigger, SideOf(*touch.a), SideOf(*touch.b), touch.trigger ? std::vector<ContactPoint>() : PointsSeenFromA(touch)});
+    events.push_back({touch.trigger, SideOf(*touch.a), SideOf(*touch.b),
+                      touch.trigger ? std::vector<ContactPoint>() : PointsSeenFromA(touch)});
   }
   began_.clear();
   for (ContactEvent& event : events) {

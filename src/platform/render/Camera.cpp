@@ -53,7 +53,9 @@ float Camera::aspect() const {
   return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
-Matrix4x4 Camera::projectionMatrix() const { return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane); }
+Matrix4x4 Camera::projectionMatrix() const {
+  return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
   return Matrix4x4::TRS(transform().position(), transform().rotation(), Vector3::One()).Inverse();
@@ -66,7 +68,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
   float depth = std::fabs(view.z) > 1e-12f ? view.z : 1e-12f;
   float ndcX = view.x / (depth * tanHalf * aspect());
   float ndcY = view.y / (depth * tanHalf);
-  return {(ndcX * 0.5f + 0.5f) * static_cast<float>(pixelWidth()), (ndcY * 0.5f + 0.5f) * static_cast<float>(pixelHeight()), view.z};
+  return {(ndcX * 0.5f + 0.5f) * static_cast<float>(pixelWidth()),
+          (ndcY * 0.5f + 0.5f) * static_cast<float>(pixelHeight()), view.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {

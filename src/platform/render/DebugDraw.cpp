@@ -27,11 +27,14 @@ void DebugDraw::DrawLine(const Vector3& from, const Vector3& to, const Color& co
   lines_.push_back({from, to, color});
 }
 
-void DebugDraw::DrawRay(const Vector3& origin, const Vector3& direction, const Color& color) { DrawLine(origin, origin + direction, color); }
+void DebugDraw::DrawRay(const Vector3& origin, const Vector3& direction, const Color& color) {
+  DrawLine(origin, origin + direction, color);
+}
 
 void DebugDraw::WireSphere(const Vector3& center, float radius, const Color& color) {
   if (!enabled_) return;
-  const Vector3 axes[3][2] = {{Vector3::Right(), Vector3::Up()}, {Vector3::Up(), Vector3::Forward()}, {Vector3::Forward(), Vector3::Right()}};
+  const Vector3 axes[3][2] = {
+      {Vector3::Right(), Vector3::Up()}, {Vector3::Up(), Vector3::Forward()}, {Vector3::Forward(), Vector3::Right()}};
   for (const auto& axis : axes) {
     Vector3 previous = center + axis[0] * radius;
     for (int s = 1; s <= kCircleSegments; ++s) {

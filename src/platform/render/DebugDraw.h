@@ -12,14 +12,14 @@ namespace chimera {
 /// A line between two world points.
 struct DebugLine {
   Vector3 from, to;  ///< world points
-  Color color;  ///< drawn with its alpha
+  Color color;       ///< drawn with its alpha
 };
 
 /// A solid sphere in world space.
 struct DebugSphere {
   Vector3 center;  ///< world point
-  float radius;  ///< world units
-  Color color;  ///< unlit
+  float radius;    ///< world units
+  Color color;     ///< unlit
 };
 
 class DebugDraw : public Service {
@@ -41,7 +41,8 @@ class DebugDraw : public Service {
   /// A solid, unlit sphere.
   void Sphere(const Vector3& center, float radius, const Color& color = Color::White());
   /// The twelve edges of a box of the given size, turned by rotation about its centre.
-  void WireBox(const Vector3& center, const Vector3& size, const Color& color = Color::White(), const Quaternion& rotation = Quaternion::Identity());
+  void WireBox(const Vector3& center, const Vector3& size, const Color& color = Color::White(),
+               const Quaternion& rotation = Quaternion::Identity());
 
   /// The shapes of this frame so far.
   const std::vector<DebugLine>& lines() const { return lines_; }

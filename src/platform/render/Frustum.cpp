@@ -13,7 +13,8 @@ MeshBounds BoundsOf(const Mesh& mesh) {
     high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
   }
   MeshBounds bounds{(low + high) * 0.5f, 0};
-  for (const Vector3& v : mesh.vertices) bounds.radius = std::max(bounds.radius, Vector3::SqrDistance(v, bounds.center));
+  for (const Vector3& v : mesh.vertices)
+    bounds.radius = std::max(bounds.radius, Vector3::SqrDistance(v, bounds.center));
   bounds.radius = std::sqrt(bounds.radius);
   return bounds;
 }

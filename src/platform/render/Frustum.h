@@ -8,7 +8,7 @@ namespace chimera {
 
 /// A sphere around a mesh, in the mesh's own space.
 struct MeshBounds {
-  Vector3 center;  ///< mesh space
+  Vector3 center;    ///< mesh space
   float radius = 0;  ///< mesh units
 };
 

@@ -1,11 +1,11 @@
 #include "platform/render/GlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+
+#include <epoxy/gl.h>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlShaders.h"
@@ -24,15 +24,19 @@ constexpr size_t kBatchVertices = 300;
 
 uint8_t Unorm(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 constexpr int kOverlayFloats = 8;  // x, y, u, v, r, g, b, a
-constexpr int kLineFloats = 7;  // x, y, z, r, g, b, a
+constexpr int kLineFloats = 7;     // x, y, z, r, g, b, a
 
 std::string ShaderLog(GLuint object, bool program) {
   GLint length = 0;
-  if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (program)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::string text(static_cast<size_t>(length > 0 ? length : 1), '\0');
-  if (program) glGetProgramInfoLog(object, length, nullptr, text.data());
-  else glGetShaderInfoLog(object, length, nullptr, text.data());
+  if (program)
+    glGetProgramInfoLog(object, length, nullptr, text.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, text.data());
   return text.c_str();
 }
 
@@ -152,7 +156,9 @@ bool GlDevice::Init(std::string& error) {
     error = "the GL context is version " + std::to_string(epoxy_gl_version()) + "; 3.3 (or GLES 3.0) is needed";
     return false;
   }
-  if (!LoadMeshProgram(shaders::kMeshVertex, instancedProgram_, error) || !LoadMeshProgram(shaders::kBatchVertex, batchedProgram_, error)) return false;
+  if (!LoadMeshProgram(shaders::kMeshVertex, instancedProgram_, error) ||
+      !LoadMeshProgram(shaders::kBatchVertex, batchedProgram_, error))
+    return false;
   lineProgram_ = Link(shaders::kLineVertex, shaders::kLineFragment, error);
   if (lineProgram_) overlayProgram_ = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error);
   if (!overlayProgram_) return false;
@@ -244,12 +250,14 @@ GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {
     }
     glBindVertexArray(gpu.array);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+                 GL_DYNAMIC_DRAW);
     // Indices past the vertices would read outside the buffer; such a mesh draws nothing.
     bool indicesValid = mesh.triangles.size() % 3 == 0;
     for (uint32_t index : mesh.triangles) indicesValid = indicesValid && index < mesh.vertices.size();
     gpu.indexCount = indicesValid ? static_cast<GLsizei>(mesh.triangles.size()) : 0;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.indexCount * sizeof(uint32_t)), mesh.triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.indexCount * sizeof(uint32_t)),
+                 mesh.triangles.data(), GL_STATIC_DRAW);
   }
   return gpu;
 }
@@ -300,8 +308,10 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
-    if (batched) DrawBatched(pass, run);
-    else DrawInstanced(pass, run);
+    if (batched)
+      DrawBatched(pass, run);
+    else
+      DrawInstanced(pass, run);
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -315,10 +325,12 @@ void GlDevice::DrawInstanced(const MeshPass& pass, const DrawRun& run) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   const size_t base = static_cast<size_t>(run.first) * sizeof(MeshInstance);
   for (GLuint column = 0; column < 4; ++column) {
-    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
+    glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          Offset(base + offsetof(MeshInstance, model) + column * 4 * sizeof(float)));
   }
   for (GLuint column = 0; column < 3; ++column) {
-    glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, normal) + column * 3 * sizeof(float)));
+    glVertexAttribPointer(6 + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          Offset(base + offsetof(MeshInstance, normal) + column * 3 * sizeof(float)));
   }
   glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, kInstanceStride, Offset(base + offsetof(MeshInstance, color)));
   glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(run.count));
@@ -347,7 +359,8 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
   const bool sameMesh = batch.meshIdentity == mesh.identity.value() && batch.meshVersion == mesh.version;
   const bool sameCount = batch.instances.size() == run.count;
   // A run whose mesh and instances are as they were is drawn from what is already there.
-  if (!sameMesh || !sameCount || std::memcmp(batch.instances.data(), instances, run.count * sizeof(MeshInstance)) != 0) {
+  if (!sameMesh || !sameCount ||
+      std::memcmp(batch.instances.data(), instances, run.count * sizeof(MeshInstance)) != 0) {
     const size_t count = mesh.vertices.size();
     const bool hasNormals = mesh.normals.size() == count;
     std::vector<BatchVertex>& out = batchScratch_;
@@ -356,7 +369,8 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
     for (uint32_t i = 0; i < run.count; ++i) {
       const float* m = instances[i].model;
       const float* n = instances[i].normal;
-      const uint8_t color[4] = {Unorm(instances[i].color[0]), Unorm(instances[i].color[1]), Unorm(instances[i].color[2]), Unorm(instances[i].color[3])};
+      const uint8_t color[4] = {Unorm(instances[i].color[0]), Unorm(instances[i].color[1]),
+                                Unorm(instances[i].color[2]), Unorm(instances[i].color[3])};
       for (size_t k = 0; k < count; ++k, ++v) {
         const Vector3& p = mesh.vertices[k];
         const Vector3 q = hasNormals ? mesh.normals[k] : Vector3::Up();
@@ -370,7 +384,8 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
       }
     }
     glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(BatchVertex)), out.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(BatchVertex)), out.data(),
+                 GL_DYNAMIC_DRAW);
     if (!sameMesh || !sameCount) {
       // Each copy's indices point at its own vertices; ones outside the mesh draw nothing.
       bool indicesValid = mesh.triangles.size() % 3 == 0;
@@ -382,7 +397,8 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
           for (uint32_t index : mesh.triangles) indices.push_back(index + i * static_cast<uint32_t>(count));
         }
       }
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_DYNAMIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_DYNAMIC_DRAW);
       batch.indexCount = static_cast<GLsizei>(indices.size());
     }
     batch.meshIdentity = mesh.identity.value();
@@ -406,15 +422,18 @@ unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
   }
   if (slot->version != texture->version) {
     slot->version = texture->version;
-    const size_t expected = static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
+    const size_t expected =
+        static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
     slot->usable = texture->width > 0 && texture->height > 0 && texture->rgba.size() == expected;
     if (!slot->usable) {
-      log_.Error("overlay texture " + std::to_string(id) + " is " + std::to_string(texture->width) + "x" + std::to_string(texture->height) + " but holds " +
-                 std::to_string(texture->rgba.size()) + " bytes; its quads are not drawn");
+      log_.Error("overlay texture " + std::to_string(id) + " is " + std::to_string(texture->width) + "x" +
+                 std::to_string(texture->height) + " but holds " + std::to_string(texture->rgba.size()) +
+                 " bytes; its quads are not drawn");
     } else {
       glBindTexture(GL_TEXTURE_2D, slot->texture);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->rgba.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texture->rgba.data());
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -437,9 +456,12 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
     const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
                                  {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
     GLint first = static_cast<GLint>(scratch_.size() / kOverlayFloats);
-    for (const auto& c : corners) scratch_.insert(scratch_.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
-    if (!textureRuns_.empty() && textureRuns_.back().texture == texture) textureRuns_.back().count += 6;
-    else textureRuns_.push_back({texture, first, 6});
+    for (const auto& c : corners)
+      scratch_.insert(scratch_.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
+    if (!textureRuns_.empty() && textureRuns_.back().texture == texture)
+      textureRuns_.back().count += 6;
+    else
+      textureRuns_.push_back({texture, first, 6});
   }
   if (textureRuns_.empty()) return;
 
@@ -453,7 +475,8 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(overlayArray_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+               GL_STREAM_DRAW);
   for (const TextureRun& run : textureRuns_) {
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
@@ -467,7 +490,8 @@ void GlDevice::DrawLines(const Matrix4x4& viewProjection, const std::vector<Debu
   if (lines.empty()) return;
   scratch_.clear();
   for (const DebugLine& line : lines) {
-    for (const Vector3& p : {line.from, line.to}) scratch_.insert(scratch_.end(), {p.x, p.y, p.z, line.color.r, line.color.g, line.color.b, line.color.a});
+    for (const Vector3& p : {line.from, line.to})
+      scratch_.insert(scratch_.end(), {p.x, p.y, p.z, line.color.r, line.color.g, line.color.b, line.color.a});
   }
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
@@ -476,7 +500,8 @@ void GlDevice::DrawLines(const Matrix4x4& viewProjection, const std::vector<Debu
   glUniformMatrix4fv(uLineViewProjection_, 1, GL_FALSE, viewProjection.m);
   glBindVertexArray(lineArray_);
   glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
+               GL_STREAM_DRAW);
   glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size() * 2));
   ++drawCalls_;
   glBindVertexArray(0);

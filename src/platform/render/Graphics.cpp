@@ -28,7 +28,8 @@ void FillInstance(MeshInstance& instance, const Matrix4x4& model, const Color& c
   std::memcpy(instance.model, model.m, sizeof(instance.model));
   // The cofactor matrix turns normals as the inverse transpose does, up to a positive factor
   // once the determinant's sign is taken out; the shader normalizes.
-  Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]}, c2{model.m[8], model.m[9], model.m[10]};
+  Vector3 c0{model.m[0], model.m[1], model.m[2]}, c1{model.m[4], model.m[5], model.m[6]},
+      c2{model.m[8], model.m[9], model.m[10]};
   float sign = Vector3::Dot(c0, Vector3::Cross(c1, c2)) < 0 ? -1.0f : 1.0f;
   Vector3 columns[3] = {Vector3::Cross(c1, c2) * sign, Vector3::Cross(c2, c0) * sign, Vector3::Cross(c0, c1) * sign};
   for (int c = 0; c < 3; ++c) {
@@ -66,10 +67,12 @@ struct Graphics::Item {
   uint64_t meshIdentity;
   bool lit, transparent, mirrored;
   int renderOrder;
-  float depth;  // along the camera's forward
+  float depth;        // along the camera's forward
   uint32_t instance;  // into unsorted_
 
-  bool SameRun(const Item& o) const { return meshIdentity == o.meshIdentity && lit == o.lit && transparent == o.transparent && mirrored == o.mirrored; }
+  bool SameRun(const Item& o) const {
+    return meshIdentity == o.meshIdentity && lit == o.lit && transparent == o.transparent && mirrored == o.mirrored;
+  }
   bool operator<(const Item& o) const {
     // Opaque first, grouped by what batches together; then transparent back to front within
     // each render order.
@@ -158,7 +161,8 @@ void Graphics::Render() {
   if (device_) {
     device_->BeginFrame(width, height, camera ? camera->backgroundColor : Color::Black());
     if (camera) device_->DrawMeshes(scene_);
-    if (const OverlayDrawList* overlay = engine_.FindService<OverlayDrawList>()) device_->DrawOverlay(*overlay, width, height);
+    if (const OverlayDrawList* overlay = engine_.FindService<OverlayDrawList>())
+      device_->DrawOverlay(*overlay, width, height);
     if (debug && camera && (!debug->lines().empty() || !debug->spheres().empty())) {
       BuildDebugSpheres();
       debugSpheres_.viewProjection = scene_.viewProjection;
@@ -196,14 +200,16 @@ void Graphics::BuildScene(const Camera& camera) {
     if (!light->isActiveAndEnabled()) continue;
     scene_.hasLight = true;
     scene_.towardLight = -light->transform().forward();
-    scene_.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity, light->color.b * light->intensity, 1};
+    scene_.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                         light->color.b * light->intensity, 1};
     scene_.ambient = light->ambientColor;
     break;
   }
 
   const Frustum frustum(scene_.viewProjection);
   // How many pixels one world unit covers at a distance of one along the camera's forward.
-  const float pixelsPerUnitAtOne = static_cast<float>(camera.pixelHeight()) / (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
+  const float pixelsPerUnitAtOne =
+      static_cast<float>(camera.pixelHeight()) / (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
   items_.clear();
   unsorted_.clear();
   for (Renderer* renderer : renderers_) {
@@ -212,7 +218,8 @@ void Graphics::BuildScene(const Camera& camera) {
     ++stats_.renderers;
     const Matrix4x4& model = renderer->transform().localToWorldMatrix();
     const MeshBounds& bounds = BoundsFor(*mesh);
-    const Vector3 scale{Vector3(model.m[0], model.m[1], model.m[2]).Magnitude(), Vector3(model.m[4], model.m[5], model.m[6]).Magnitude(),
+    const Vector3 scale{Vector3(model.m[0], model.m[1], model.m[2]).Magnitude(),
+                        Vector3(model.m[4], model.m[5], model.m[6]).Magnitude(),
                         Vector3(model.m[8], model.m[9], model.m[10]).Magnitude()};
     const Vector3 centre = model.MultiplyPoint3x4(bounds.center);
     const float radius = bounds.radius * std::max({scale.x, scale.y, scale.z});
@@ -229,8 +236,14 @@ void Graphics::BuildScene(const Camera& camera) {
     const float depth = Vector3::Dot(renderer->transform().position() - eye, forward);
     for (const Ref<Material>& slot : renderer->sharedMaterials) {
       const Material* material = slot.Get();
-      Item item{mesh, mesh->identity.value(), material ? material->lit : false, material ? material->transparent : false, mirrored,
-                renderer->renderOrder, depth, static_cast<uint32_t>(unsorted_.size())};
+      Item item{mesh,
+                mesh->identity.value(),
+                material ? material->lit : false,
+                material ? material->transparent : false,
+                mirrored,
+                renderer->renderOrder,
+                depth,
+                static_cast<uint32_t>(unsorted_.size())};
       unsorted_.emplace_back();
       FillInstance(unsorted_.back(), model, material ? material->color : kMissingMaterial);
       items_.push_back(item);
@@ -275,10 +288,12 @@ void Graphics::BuildDebugSpheres() {
   debugSpheres_.runs.clear();
   for (const DebugSphere& sphere : debug.spheres()) {
     debugSpheres_.instances.emplace_back();
-    FillInstance(debugSpheres_.instances.back(), Matrix4x4::TRS(sphere.center, Quaternion::Identity(), Vector3::One() * sphere.radius), sphere.color);
+    FillInstance(debugSpheres_.instances.back(),
+                 Matrix4x4::TRS(sphere.center, Quaternion::Identity(), Vector3::One() * sphere.radius), sphere.color);
   }
   if (!debugSpheres_.instances.empty()) {
-    debugSpheres_.runs.push_back({debugSphereMesh_.get(), false, false, false, 0, static_cast<uint32_t>(debugSpheres_.instances.size())});
+    debugSpheres_.runs.push_back(
+        {debugSphereMesh_.get(), false, false, false, 0, static_cast<uint32_t>(debugSpheres_.instances.size())});
   }
 }
 
@@ -297,7 +312,8 @@ void Graphics::TakePictures(int width, int height) {
   }
   if (paths.empty()) return;
   if (!device_) {
-    engine_.log().Error("frame " + std::to_string(frame) + ": no picture for " + paths.front() + ": nothing is drawn without GL");
+    engine_.log().Error("frame " + std::to_string(frame) + ": no picture for " + paths.front() +
+                        ": nothing is drawn without GL");
     return;
   }
   std::vector<uint8_t> pixels;

@@ -49,8 +49,8 @@ class Graphics : public Service {
   /// What the last frame drew.
   struct Stats {
     int renderers = 0;  // renderers with a mesh to draw
-    int culled = 0;  // of those, wholly outside the camera's view
-    int batches = 0;  // instanced runs of the 3D scene
+    int culled = 0;     // of those, wholly outside the camera's view
+    int batches = 0;    // instanced runs of the 3D scene
     int drawCalls = 0;  // GL draw calls of the whole frame; 0 without GL
   };
   const Stats& stats() const { return stats_; }

@@ -11,15 +11,15 @@ namespace chimera {
 
 /// Up to four bone influences of one vertex; weights sum to 1.
 struct BoneWeight {
-  int bones[4] = {0, 0, 0, 0};  ///< indices into the renderer's bones
+  int bones[4] = {0, 0, 0, 0};      ///< indices into the renderer's bones
   float weights[4] = {0, 0, 0, 0};  ///< unused influences weigh 0
 };
 
 /// Per-vertex offsets of one blend shape at full weight (100).
 struct BlendShape {
-  std::string name;  ///< as GetBlendShapeIndex finds it
+  std::string name;                    ///< as GetBlendShapeIndex finds it
   std::vector<Vector3> deltaVertices;  ///< one per vertex
-  std::vector<Vector3> deltaNormals;  ///< one per vertex
+  std::vector<Vector3> deltaNormals;   ///< one per vertex
 };
 
 /// Tells GPU copies apart. Every mesh, every copy and every assignment gets a new identity, so a
@@ -44,10 +44,10 @@ class MeshIdentity {
 /// Vertices, normals and texture coordinates share indices; triangles wind clockwise seen from
 /// the side they face (left-handed).
 struct Mesh {
-  std::vector<Vector3> vertices;  ///< in the mesh's own space
-  std::vector<Vector3> normals;  ///< one per vertex, pointing out
-  std::vector<Vector2> uvs;  ///< one per vertex, or none
-  std::vector<uint32_t> triangles;  // three indices per triangle
+  std::vector<Vector3> vertices;        ///< in the mesh's own space
+  std::vector<Vector3> normals;         ///< one per vertex, pointing out
+  std::vector<Vector2> uvs;             ///< one per vertex, or none
+  std::vector<uint32_t> triangles;      // three indices per triangle
   std::vector<BoneWeight> boneWeights;  ///< one per vertex, or none
   std::vector<BlendShape> blendShapes;  ///< in index order
   /// Bumped whenever the data changes, so that GPU copies know to refresh.

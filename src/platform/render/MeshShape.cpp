@@ -20,7 +20,7 @@ struct Ring {
   // The vertex normal is normalRadial * (direction from the centre) + normalAxial * axis.
   float normalRadial = 1;
   float normalAxial = 0;
-  float v = 0;  // texture coordinate along the sweep
+  float v = 0;               // texture coordinate along the sweep
   float chainPosition = -1;  // tube: node index plus the fraction of the span to the next node
 };
 
@@ -68,15 +68,16 @@ class Builder {
         if (s == segments) angle = 0;
         Vector3 radial = ring.right * std::cos(angle) + ring.up * std::sin(angle);
         Vector3 normal = radial * ring.normalRadial + ring.axis * ring.normalAxial;
-        AddVertex(ring.center + radial * ring.radius, normal, {static_cast<float>(s) / static_cast<float>(segments), ring.v},
-                  ring.chainPosition);
+        AddVertex(ring.center + radial * ring.radius, normal,
+                  {static_cast<float>(s) / static_cast<float>(segments), ring.v}, ring.chainPosition);
       }
     }
     GridTriangles(base, segments, static_cast<int>(rings.size()) - 1, &collapsed);
   }
 
   /// A flat disc facing right x up.
-  void Disc(const Vector3& center, const Vector3& right, const Vector3& up, float radius, int segments, float chainPosition) {
+  void Disc(const Vector3& center, const Vector3& right, const Vector3& up, float radius, int segments,
+            float chainPosition) {
     Vector3 normal = Vector3::Cross(right, up);
     uint32_t middle = AddVertex(center, normal, {0.5f, 0.5f}, chainPosition);
     for (int s = 0; s <= segments; ++s) {
@@ -145,11 +146,16 @@ Ring UpRing(float y, float radius, float normalRadial, float normalAxial, float 
 }
 
 // Caps on round shapes standing along Y.
-void TopCap(Builder& b, float y, float radius, int segments) { b.Disc({0, y, 0}, Vector3::Forward(), Vector3::Right(), radius, segments, -1); }
-void BottomCap(Builder& b, float y, float radius, int segments) { b.Disc({0, y, 0}, Vector3::Right(), Vector3::Forward(), radius, segments, -1); }
+void TopCap(Builder& b, float y, float radius, int segments) {
+  b.Disc({0, y, 0}, Vector3::Forward(), Vector3::Right(), radius, segments, -1);
+}
+void BottomCap(Builder& b, float y, float radius, int segments) {
+  b.Disc({0, y, 0}, Vector3::Right(), Vector3::Forward(), radius, segments, -1);
+}
 
 void BuildBox(Builder& b, const Vector3& size) {
-  const Vector3 normals[] = {Vector3::Right(), Vector3::Left(), Vector3::Up(), Vector3::Down(), Vector3::Forward(), Vector3::Back()};
+  const Vector3 normals[] = {Vector3::Right(), Vector3::Left(),    Vector3::Up(),
+                             Vector3::Down(),  Vector3::Forward(), Vector3::Back()};
   for (const Vector3& n : normals) {
     Vector3 u = Perpendicular(n);
     Vector3 v = Vector3::Cross(n, u);  // u x v = n
@@ -164,7 +170,8 @@ void BuildSphere(Builder& b, float radius, int segments, int rings) {
   for (int j = 0; j <= rings; ++j) {
     float phi = Mathf::PI * static_cast<float>(j) / static_cast<float>(rings);
     float ringRadius = (j == 0 || j == rings) ? 0.0f : std::sin(phi);
-    sweep.push_back(UpRing(-radius * std::cos(phi), radius * ringRadius, ringRadius, -std::cos(phi), static_cast<float>(j) / static_cast<float>(rings)));
+    sweep.push_back(UpRing(-radius * std::cos(phi), radius * ringRadius, ringRadius, -std::cos(phi),
+                           static_cast<float>(j) / static_cast<float>(rings)));
   }
   b.Sweep(sweep, segments);
 }
@@ -209,13 +216,15 @@ std::string BuildTube(Builder& b, const MeshShape& shape, const std::vector<Vect
   const int count = static_cast<int>(points.size());
   if (count < 2) return "it needs at least two nodes (got " + std::to_string(count) + ")";
   for (int k = 0; k < count; ++k) {
-    if (!points[static_cast<size_t>(k)].IsFinite()) return "its node " + std::to_string(k) + " is not at a finite position";
+    if (!points[static_cast<size_t>(k)].IsFinite())
+      return "its node " + std::to_string(k) + " is not at a finite position";
   }
   std::vector<float> lengths;
   float total = 0;
   for (int k = 0; k + 1 < count; ++k) {
     float length = Vector3::Distance(points[static_cast<size_t>(k)], points[static_cast<size_t>(k) + 1]);
-    if (!(length > 1e-6f)) return "its nodes " + std::to_string(k) + " and " + std::to_string(k + 1) + " are at the same place";
+    if (!(length > 1e-6f))
+      return "its nodes " + std::to_string(k) + " and " + std::to_string(k + 1) + " are at the same place";
     lengths.push_back(length);
     total += length;
   }
@@ -287,8 +296,8 @@ std::string Check(const MeshShape& shape) {
   };
   auto range = [](const char* what, int value, int least) -> std::string {
     if (value >= least && value <= kMaxDivisions) return {};
-    return std::string("its ") + what + " must be between " + std::to_string(least) + " and " + std::to_string(kMaxDivisions) + " (got " +
-           std::to_string(value) + ")";
+    return std::string("its ") + what + " must be between " + std::to_string(least) + " and " +
+           std::to_string(kMaxDivisions) + " (got " + std::to_string(value) + ")";
   };
   if (!shape.offset.IsFinite() || !shape.rotation.IsFinite()) return "its offset and rotation must be finite numbers";
   std::string problem;
@@ -343,9 +352,12 @@ constexpr int kLeastRoundRings = 3;
 int DetailLevelFor(const MeshShape& shape, float pixels) {
   switch (shape.kind) {
     case ShapeKind::Box:
-    case ShapeKind::Tube: return 0;
-    case ShapeKind::Plane: return kMaxDetailLevel;
-    default: break;
+    case ShapeKind::Tube:
+      return 0;
+    case ShapeKind::Plane:
+      return kMaxDetailLevel;
+    default:
+      break;
   }
   // A polygon of n sides strays from its circle of radius D / 2 by D / 2 * (1 - cos(pi / n)).
   const float across = std::max(pixels, 1.0f);
@@ -376,13 +388,27 @@ std::string BuildShapeMesh(const MeshShape& shape, const std::vector<Vector3>& c
   if (problem.empty()) {
     Builder b(out);
     switch (shape.kind) {
-      case ShapeKind::Box: BuildBox(b, shape.size); break;
-      case ShapeKind::Sphere: BuildSphere(b, shape.radius, shape.segments, shape.rings); break;
-      case ShapeKind::Capsule: BuildCapsule(b, shape.radius, std::max(shape.height, 2 * shape.radius), shape.segments, shape.rings); break;
-      case ShapeKind::Cylinder: BuildCylinder(b, shape.radius, shape.height, shape.segments); break;
-      case ShapeKind::Cone: BuildCone(b, shape.radius, shape.height, shape.segments); break;
-      case ShapeKind::Plane: BuildPlane(b, shape.size, shape.segments); break;
-      case ShapeKind::Tube: problem = BuildTube(b, shape, chainPoints); break;
+      case ShapeKind::Box:
+        BuildBox(b, shape.size);
+        break;
+      case ShapeKind::Sphere:
+        BuildSphere(b, shape.radius, shape.segments, shape.rings);
+        break;
+      case ShapeKind::Capsule:
+        BuildCapsule(b, shape.radius, std::max(shape.height, 2 * shape.radius), shape.segments, shape.rings);
+        break;
+      case ShapeKind::Cylinder:
+        BuildCylinder(b, shape.radius, shape.height, shape.segments);
+        break;
+      case ShapeKind::Cone:
+        BuildCone(b, shape.radius, shape.height, shape.segments);
+        break;
+      case ShapeKind::Plane:
+        BuildPlane(b, shape.size, shape.segments);
+        break;
+      case ShapeKind::Tube:
+        problem = BuildTube(b, shape, chainPoints);
+        break;
     }
   }
   if (!problem.empty()) {

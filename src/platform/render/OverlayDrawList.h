@@ -13,10 +13,10 @@ namespace chimera {
 
 /// RGBA8 pixels, rows from the bottom up. A changed version makes the renderer upload it again.
 struct OverlayTexture {
-  int width = 0;  ///< pixels
-  int height = 0;  ///< pixels
+  int width = 0;              ///< pixels
+  int height = 0;             ///< pixels
   std::vector<uint8_t> rgba;  ///< width * height * 4 bytes
-  uint32_t version = 1;  ///< bump after changing the pixels
+  uint32_t version = 1;       ///< bump after changing the pixels
 };
 
 struct OverlayQuad {

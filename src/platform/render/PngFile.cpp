@@ -10,7 +10,8 @@
 
 namespace chimera {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaBottomUp, std::string& error) {
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaBottomUp,
+              std::string& error) {
   const size_t row = static_cast<size_t>(width) * 4;
   if (width <= 0 || height <= 0 || rgbaBottomUp.size() != row * static_cast<size_t>(height)) {
     error = path + ": no picture to write (" + std::to_string(width) + "x" + std::to_string(height) + ")";

@@ -8,6 +8,7 @@ namespace chimera {
 
 /// Writes RGBA8 pixels whose rows run from the bottom up (as GL reads them) to a PNG file, top
 /// row first, creating missing folders. False with the reason in error.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaBottomUp, std::string& error);
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgbaBottomUp,
+              std::string& error);
 
 }  // namespace chimera

@@ -48,7 +48,8 @@ void RegisterRenderTypes() {
       .Field<&MeshShape::offset>("offset")
       .Field<&MeshShape::rotation>("rotation");
 
-  ReflectEnum<BlendShapeKind>("BlendShapeKind", {{"Inflate", BlendShapeKind::Inflate}, {"Stretch", BlendShapeKind::Stretch}});
+  ReflectEnum<BlendShapeKind>("BlendShapeKind",
+                              {{"Inflate", BlendShapeKind::Inflate}, {"Stretch", BlendShapeKind::Stretch}});
   Reflect<BlendShapeDescription>("BlendShapeDescription")
       .Field<&BlendShapeDescription::name>("name")
       .Field<&BlendShapeDescription::kind>("kind")
@@ -61,7 +62,10 @@ void RegisterRenderTypes() {
       .Base<Component>()
       .Field<&Renderer::sharedMaterials>("sharedMaterials", {"materials"})
       .Field<&Renderer::renderOrder>("renderOrder");
-  Reflect<MeshFilter>("MeshFilter").Base<Component>().Field<&MeshFilter::shape>("shape").Method<&MeshFilter::Rebuild>("Rebuild");
+  Reflect<MeshFilter>("MeshFilter")
+      .Base<Component>()
+      .Field<&MeshFilter::shape>("shape")
+      .Method<&MeshFilter::Rebuild>("Rebuild");
   Reflect<MeshRenderer>("MeshRenderer").Base<Renderer>();
   Reflect<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Base<Renderer>()

@@ -68,7 +68,8 @@ std::string MakeBlendShape(const BlendShapeDescription& d, const Mesh& mesh, Ble
   }
   Vector3 axis = d.axis.IsFinite() ? d.axis.Normalized() : Vector3::Zero();
   if (axis.SqrMagnitude() == 0) return "its stretch axis has no direction";
-  if (!(d.factor > 0) || !std::isfinite(d.factor)) return "its stretch factor must be above zero (got " + FormatGeneral(d.factor) + ")";
+  if (!(d.factor > 0) || !std::isfinite(d.factor))
+    return "its stretch factor must be above zero (got " + FormatGeneral(d.factor) + ")";
   for (size_t i = 0; i < mesh.vertices.size(); ++i) {
     out.deltaVertices[i] = axis * (Vector3::Dot(mesh.vertices[i], axis) * (d.factor - 1.0f));
     // Normals stretch by the inverse factor along the axis.
@@ -114,7 +115,8 @@ void SkinnedMeshRenderer::Rebuild() {
     problem = "a Tube: bone " + std::to_string(missing) + " is missing";
   } else {
     problem = BuildShapeMesh(shape, shape.kind == ShapeKind::Tube ? bonePositions : std::vector<Vector3>{}, mesh_);
-    if (problem.empty() && shape.kind != ShapeKind::Tube && std::find(present.begin(), present.end(), true) != present.end()) {
+    if (problem.empty() && shape.kind != ShapeKind::Tube &&
+        std::find(present.begin(), present.end(), true) != present.end()) {
       WeightByDistance(mesh_, bonePositions, present);
     }
   }
@@ -154,7 +156,8 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float value) {
   const std::string where = "SkinnedMeshRenderer on " + gameObject().Path() + ": ";
   if (index < 0 || index >= blendShapeCount()) {
-    engine().log().Warning(where + "there is no blend shape " + std::to_string(index) + " (it has " + std::to_string(blendShapeCount()) + ")");
+    engine().log().Warning(where + "there is no blend shape " + std::to_string(index) + " (it has " +
+                           std::to_string(blendShapeCount()) + ")");
     return;
   }
   if (!std::isfinite(value)) {
@@ -176,7 +179,8 @@ void SkinnedMeshRenderer::UpdateSkin() {
   const Matrix4x4 worldToNode = transform().worldToLocalMatrix();
   // A bone that is gone keeps the matrix it had last; bones listed since the build wait for it.
   for (size_t i = 0; i < std::min(bones.size(), bindPoses_.size()); ++i) {
-    if (const Transform* bone = bones[i].Get()) StoreAffine(worldToNode * bone->localToWorldMatrix() * bindPoses_[i], &skinNow_[i * kAffine]);
+    if (const Transform* bone = bones[i].Get())
+      StoreAffine(worldToNode * bone->localToWorldMatrix() * bindPoses_[i], &skinNow_[i * kAffine]);
   }
   weightsNow_.clear();
   for (const BlendShapeDescription& d : blendShapes) weightsNow_.push_back(d.weight);
@@ -221,8 +225,10 @@ void SkinnedMeshRenderer::Deform() {
         }
         m = blended;
       }
-      p = {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10], m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
-      n = {m[0] * n.x + m[3] * n.y + m[6] * n.z, m[1] * n.x + m[4] * n.y + m[7] * n.z, m[2] * n.x + m[5] * n.y + m[8] * n.z};
+      p = {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
+           m[2] * p.x + m[5] * p.y + m[8] * p.z + m[11]};
+      n = {m[0] * n.x + m[3] * n.y + m[6] * n.z, m[1] * n.x + m[4] * n.y + m[7] * n.z,
+           m[2] * n.x + m[5] * n.y + m[8] * n.z};
     }
     // Left unnormalized: the shader normalizes anyway, and baking does it for its callers.
     outVertices[i] = p;
@@ -249,7 +255,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out, bool useScale) {
     const Vector3 scale = transform().lossyScale();
     for (Vector3& v : out.vertices) v = Vector3::Scale(v, scale);
     // Normals follow the inverse scale; a flattened axis leaves them as they were.
-    if (std::fabs(scale.x) > Mathf::Epsilon && std::fabs(scale.y) > Mathf::Epsilon && std::fabs(scale.z) > Mathf::Epsilon) {
+    if (std::fabs(scale.x) > Mathf::Epsilon && std::fabs(scale.y) > Mathf::Epsilon &&
+        std::fabs(scale.z) > Mathf::Epsilon) {
       for (Vector3& n : out.normals) n = Vector3{n.x / scale.x, n.y / scale.y, n.z / scale.z}.Normalized();
     }
   }

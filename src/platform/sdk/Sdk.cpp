@@ -24,10 +24,12 @@ std::string LogText(SdkEventKind kind, int64_t level, const std::optional<std::s
 
 Sdk::Sdk(Engine& engine, SdkSettings settings) : engine_(engine), readyDelay_(settings.readyDelaySeconds) {
   if (!std::isfinite(readyDelay_) || readyDelay_ < 0) {
-    engine_.log().Warning("sdk: a ready delay of " + FormatGeneral(readyDelay_) + " s is not usable; waiting " + FormatGeneral(kDefaultReadyDelay) + " s");
+    engine_.log().Warning("sdk: a ready delay of " + FormatGeneral(readyDelay_) + " s is not usable; waiting " +
+                          FormatGeneral(kDefaultReadyDelay) + " s");
     readyDelay_ = kDefaultReadyDelay;
   }
-  if (!settings.eventLogFile.empty()) eventLog_ = std::make_unique<SdkEventLog>(engine_.log(), std::move(settings.eventLogFile));
+  if (!settings.eventLogFile.empty())
+    eventLog_ = std::make_unique<SdkEventLog>(engine_.log(), std::move(settings.eventLogFile));
   // Real-time waits resume at the routine step too, so ready lands where a real-time wait would.
   engine_.AddHook(FramePhase::Routines, [this] { CheckReady(); });
 }
@@ -63,7 +65,9 @@ void Sdk::CheckReady() {
   for (auto& listener : calling) listener();
 }
 
-void Sdk::LevelStarted(int64_t level, std::function<void()> done) { Notify(SdkEventKind::LevelStarted, level, done, std::nullopt); }
+void Sdk::LevelStarted(int64_t level, std::function<void()> done) {
+  Notify(SdkEventKind::LevelStarted, level, done, std::nullopt);
+}
 
 void Sdk::LevelCompleted(int64_t level, std::function<void()> done, std::optional<std::string> name) {
   Notify(SdkEventKind::LevelCompleted, level, done, std::move(name));

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+
 #include <nlohmann/json.hpp>
 
 namespace chimera {
@@ -27,7 +28,8 @@ void SdkEventLog::Append(const SdkEvent& event) {
 }
 
 void SdkEventLog::GiveUp(const std::string& problem) {
-  log_.Warning("sdk: cannot write the event log " + path_ + " (" + problem + "); notifications are no longer written to it");
+  log_.Warning("sdk: cannot write the event log " + path_ + " (" + problem +
+               "); notifications are no longer written to it");
   failed_ = true;
 }
 

@@ -1,10 +1,10 @@
 #include "platform/settings/DataDirectory.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace chimera {
 namespace {

@@ -8,7 +8,8 @@
 
 namespace chimera {
 
-Settings::Settings(Engine& engine, const std::filesystem::path& dataDirectory) : engine_(engine), filePath_(dataDirectory / "settings.db") {
+Settings::Settings(Engine& engine, const std::filesystem::path& dataDirectory)
+    : engine_(engine), filePath_(dataDirectory / "settings.db") {
   std::error_code error;
   if (!dataDirectory.empty()) std::filesystem::create_directories(dataDirectory, error);
   if (error) {
@@ -66,7 +67,8 @@ bool Settings::OpenFile(bool readValues) {
     if (!opening.rejectedKeys.empty()) {
       std::string keys;
       for (const std::string& key : opening.rejectedKeys) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
-      engine_.log().Warning("settings: ignored the stored values of " + keys + " in " + filePath_.string() + ": they are not 32-bit integers");
+      engine_.log().Warning("settings: ignored the stored values of " + keys + " in " + filePath_.string() +
+                            ": they are not 32-bit integers");
     }
     return true;
   }
@@ -78,16 +80,19 @@ bool Settings::OpenFile(bool readValues) {
   std::string moveError;
   const std::optional<std::filesystem::path> moved = MoveAside(filePath_, moveError);
   if (!moved) {
-    KeepInMemory(filePath_.string() + " is damaged (" + opening.error + ") and cannot be moved aside (" + moveError + ")");
+    KeepInMemory(filePath_.string() + " is damaged (" + opening.error + ") and cannot be moved aside (" + moveError +
+                 ")");
     return false;
   }
   SettingsFileOpening fresh;
   file_ = SettingsFile::Open(filePath_, fresh);
   if (!file_) {
-    KeepInMemory(filePath_.string() + " is damaged (" + opening.error + "); moved it to " + moved->string() + " but cannot make a fresh file (" + fresh.error + ")");
+    KeepInMemory(filePath_.string() + " is damaged (" + opening.error + "); moved it to " + moved->string() +
+                 " but cannot make a fresh file (" + fresh.error + ")");
     return false;
   }
-  engine_.log().Warning("settings: " + filePath_.string() + " is damaged (" + opening.error + "); moved it to " + moved->string() + " and started a fresh one");
+  engine_.log().Warning("settings: " + filePath_.string() + " is damaged (" + opening.error + "); moved it to " +
+                        moved->string() + " and started a fresh one");
   // The fresh file must end up holding everything the game has, not only the latest writes.
   for (auto& [key, entry] : values_) MarkUnsaved(entry);
   return true;

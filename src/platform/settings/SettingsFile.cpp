@@ -1,11 +1,11 @@
 #include "platform/settings/SettingsFile.h"
 
-#include <sqlite3.h>
-
 #include <climits>
 #include <cstdint>
 #include <ctime>
 #include <system_error>
+
+#include <sqlite3.h>
 
 namespace chimera {
 namespace {
@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kFindTable = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'settings'";
 constexpr const char* kCreateTable = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* kSelectAll = "SELECT key, value FROM settings";
-constexpr const char* kUpsert = "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
 // Our statements are fixed, so a plain SQL error means the file holds a table that is not ours.
 bool IsDamage(int code) {
@@ -76,7 +77,8 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& pa
     opening.state = IsDamage(code) ? SettingsFileState::Damaged : SettingsFileState::Unwritable;
     opening.error = why.empty() ? std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)) : std::move(why);
     // Closing would checkpoint and then delete the -wal: a damaged file keeps its log untouched.
-    if (db && opening.state == SettingsFileState::Damaged) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (db && opening.state == SettingsFileState::Damaged)
+      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_finalize(upsert);
     sqlite3_close(db);
     return nullptr;
@@ -128,7 +130,8 @@ bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values,
   if (Run(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return fail();
   for (const auto& [key, value] : values) {
     sqlite3_reset(upsert_);
-    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) return fail();
+    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+      return fail();
     if (sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) return fail();
     if (sqlite3_step(upsert_) != SQLITE_DONE) return fail();
   }

@@ -9,7 +9,8 @@ void RegisterTweenTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  ReflectEnum<LoopType>("LoopType", {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
+  ReflectEnum<LoopType>(
+      "LoopType", {{"Restart", LoopType::Restart}, {"Yoyo", LoopType::Yoyo}, {"Incremental", LoopType::Incremental}});
   ReflectEnum<RotateMode>("RotateMode", {{"Shortest", RotateMode::Shortest}, {"Euler", RotateMode::Euler}});
 }
 

@@ -32,7 +32,9 @@ Quaternion Interpolate(Quaternion a, Quaternion b, float t) {
 
 // The end of the next incremental pass: the same change again, applied to the end.
 template <class V>
-V Onward(const V& start, const V& end) { return Interpolate(start, end, 2.0f); }
+V Onward(const V& start, const V& end) {
+  return Interpolate(start, end, 2.0f);
+}
 Quaternion Onward(const Quaternion& start, const Quaternion& end) {
   return ((end * Quaternion::Inverse(start)) * end).Normalized();
 }
@@ -41,7 +43,9 @@ bool IsFinite(float v) { return std::isfinite(v); }
 bool IsFinite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool IsFinite(const Vector3& v) { return v.IsFinite(); }
 bool IsFinite(const Quaternion& q) { return q.IsFinite(); }
-bool IsFinite(const Color& c) { return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a); }
+bool IsFinite(const Color& c) {
+  return std::isfinite(c.r) && std::isfinite(c.g) && std::isfinite(c.b) && std::isfinite(c.a);
+}
 
 }  // namespace
 
@@ -59,7 +63,8 @@ namespace {
 template <class V>
 class ValueTrack final : public TweenTrack {
  public:
-  ValueTrack(std::function<V()> get, std::function<void(V)> set, V end) : set_(std::move(set)), start_(get()), end_(end) {}
+  ValueTrack(std::function<V()> get, std::function<void(V)> set, V end)
+      : set_(std::move(set)), start_(get()), end_(end) {}
   void Apply(float t) override { set_(Interpolate(start_, end_, t)); }
   void Shift() override {
     V next = Onward(start_, end_);
@@ -148,8 +153,10 @@ bool Tween::IsActive() const { return State() != nullptr; }
 void Tween::Kill(bool complete) {
   TweenState* s = State();
   if (!s) return;
-  if (complete && s->target) owner_->Complete(*s);
-  else owner_->Retire(*s);
+  if (complete && s->target)
+    owner_->Complete(*s);
+  else
+    owner_->Retire(*s);
 }
 
 // ---- the service -------------------------------------------------------------------------------
@@ -167,36 +174,44 @@ Tweens& Tweens::Of(Engine& engine) {
 
 Tween Tweens::Position(Transform& target, const Vector3& end, float duration) {
   Transform* node = &target;
-  return Start<Vector3>(target, [node] { return node->position(); }, [node](Vector3 v) { node->SetPosition(v); }, end, duration);
+  return Start<Vector3>(
+      target, [node] { return node->position(); }, [node](Vector3 v) { node->SetPosition(v); }, end, duration);
 }
 
 Tween Tweens::Rotation(Transform& target, const Vector3& endEulerDegrees, float duration, RotateMode mode) {
   Transform* node = &target;
   if (mode == RotateMode::Euler) {
-    return Start<Vector3>(target, [node] { return node->eulerAngles(); }, [node](Vector3 v) { node->SetEulerAngles(v); },
-                          endEulerDegrees, duration);
+    return Start<Vector3>(
+        target, [node] { return node->eulerAngles(); }, [node](Vector3 v) { node->SetEulerAngles(v); }, endEulerDegrees,
+        duration);
   }
   if (!endEulerDegrees.IsFinite()) return Reject(target, "its end value is not a finite number");
-  return Start<Quaternion>(target, [node] { return node->rotation(); }, [node](Quaternion q) { node->SetRotation(q); },
-                           Quaternion::Euler(endEulerDegrees), duration);
+  return Start<Quaternion>(
+      target, [node] { return node->rotation(); }, [node](Quaternion q) { node->SetRotation(q); },
+      Quaternion::Euler(endEulerDegrees), duration);
 }
 
 Tween Tweens::Scale(Transform& target, float end, float duration) {
   Transform* node = &target;
-  return Start<Vector3>(target, [node] { return node->localScale(); }, [node](Vector3 v) { node->SetLocalScale(v); },
-                        Vector3{end, end, end}, duration);
+  return Start<Vector3>(
+      target, [node] { return node->localScale(); }, [node](Vector3 v) { node->SetLocalScale(v); },
+      Vector3{end, end, end}, duration);
 }
 
-Tween Tweens::To(Object& target, std::function<float()> get, std::function<void(float)> set, float end, float duration) {
+Tween Tweens::To(Object& target, std::function<float()> get, std::function<void(float)> set, float end,
+                 float duration) {
   return Start(target, std::move(get), std::move(set), end, duration);
 }
-Tween Tweens::To(Object& target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end, float duration) {
+Tween Tweens::To(Object& target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 end,
+                 float duration) {
   return Start(target, std::move(get), std::move(set), end, duration);
 }
-Tween Tweens::To(Object& target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end, float duration) {
+Tween Tweens::To(Object& target, std::function<Vector3()> get, std::function<void(Vector3)> set, Vector3 end,
+                 float duration) {
   return Start(target, std::move(get), std::move(set), end, duration);
 }
-Tween Tweens::To(Object& target, std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
+Tween Tweens::To(Object& target, std::function<Color()> get, std::function<void(Color)> set, Color end,
+                 float duration) {
   return Start(target, std::move(get), std::move(set), end, duration);
 }
 
@@ -323,8 +338,10 @@ int Tweens::Kill(const Object& target, bool complete) {
     TweenState& tween = *slots_[order_[i]];
     if (!tween.alive || tween.target.Get() != &target) continue;
     ++killed;
-    if (complete) Complete(tween);
-    else Retire(tween);
+    if (complete)
+      Complete(tween);
+    else
+      Retire(tween);
   }
   return killed;
 }

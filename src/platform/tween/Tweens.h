@@ -33,7 +33,8 @@ class Tweens : public Service {
   /// Moves the node's world position to end.
   Tween Position(Transform& target, const Vector3& end, float duration);
   /// Turns the node's world rotation to the Euler angles end (degrees).
-  Tween Rotation(Transform& target, const Vector3& endEulerDegrees, float duration, RotateMode mode = RotateMode::Shortest);
+  Tween Rotation(Transform& target, const Vector3& endEulerDegrees, float duration,
+                 RotateMode mode = RotateMode::Shortest);
   /// Scales the node's local scale to (end, end, end).
   Tween Scale(Transform& target, float end, float duration);
   /// Moves any property of target read by get and written by set; they are only called while target is live.
@@ -68,7 +69,7 @@ class Tweens : public Service {
 
   Engine& engine_;
   std::vector<std::unique_ptr<TweenState>> slots_;
-  std::vector<uint32_t> order_;     // running slots in the order they were started
+  std::vector<uint32_t> order_;      // running slots in the order they were started
   std::vector<uint32_t> freeSlots_;  // filled after a step, so a step never reuses a slot it walks
   int active_ = 0;
 };

@@ -43,8 +43,9 @@ RectFrame Canvas::rootFrame(const Camera* camera) const {
 
 RectFrame Canvas::ScreenFrame() const {
   const Screen* screen = engine().FindService<Screen>();
-  Vector2 pixels = screen ? Vector2{static_cast<float>(std::max(screen->width, 1)), static_cast<float>(std::max(screen->height, 1))}
-                          : (Usable(referenceResolution) ? referenceResolution : kDefaultReference);
+  Vector2 pixels =
+      screen ? Vector2{static_cast<float>(std::max(screen->width, 1)), static_cast<float>(std::max(screen->height, 1))}
+             : (Usable(referenceResolution) ? referenceResolution : kDefaultReference);
   float factor = scaleFactor();
   Vector2 size = pixels / factor;
   RectFrame frame;
@@ -71,7 +72,8 @@ RectFrame Canvas::WorldFrame(const Camera* camera) const {
   frame.scale = {factor, factor};
   frame.canvasScale = factor;
   if (const RectTransform* own = gameObject().GetComponent<RectTransform>()) {
-    frame.rect = {-own->sizeDelta.x * own->pivot.x, -own->sizeDelta.y * own->pivot.y, own->sizeDelta.x, own->sizeDelta.y};
+    frame.rect = {-own->sizeDelta.x * own->pivot.x, -own->sizeDelta.y * own->pivot.y, own->sizeDelta.x,
+                  own->sizeDelta.y};
   }
   return frame;
 }
@@ -79,11 +81,12 @@ RectFrame Canvas::WorldFrame(const Camera* camera) const {
 void Canvas::OnEnable() {
   const std::string where = "Canvas '" + gameObject().Path() + "': ";
   if (renderMode == CanvasRenderMode::ScreenSpaceOverlay && !Usable(referenceResolution)) {
-    engine().log().Warning(where + "reference resolution " + FormatGeneral(referenceResolution.x) + " x " + FormatGeneral(referenceResolution.y) +
-                           " is not a positive size; 1080 x 1920 is used");
+    engine().log().Warning(where + "reference resolution " + FormatGeneral(referenceResolution.x) + " x " +
+                           FormatGeneral(referenceResolution.y) + " is not a positive size; 1080 x 1920 is used");
   }
   if (renderMode == CanvasRenderMode::WorldSpace && !Usable(worldUnitsPerUnit)) {
-    engine().log().Warning(where + "worldUnitsPerUnit " + FormatGeneral(worldUnitsPerUnit) + " is not a positive number; 0.01 is used");
+    engine().log().Warning(where + "worldUnitsPerUnit " + FormatGeneral(worldUnitsPerUnit) +
+                           " is not a positive number; 0.01 is used");
   }
   if (Overlay* overlay = engine().FindService<Overlay>()) overlay->Register(*this);
 }

@@ -32,12 +32,15 @@ void WalkNode(const GameObject& object, const RectFrame& frame, Visit& visit) {
 }
 
 // The control a graphic belongs to, interactable or not.
-Selectable* OwnerOf(const Graphic* graphic) { return graphic ? graphic->gameObject().GetComponentInParent<Selectable>() : nullptr; }
+Selectable* OwnerOf(const Graphic* graphic) {
+  return graphic ? graphic->gameObject().GetComponentInParent<Selectable>() : nullptr;
+}
 
 }  // namespace
 
 Overlay::Overlay(Engine& engine) : engine_(engine) {
-  if (Input* input = engine.FindService<Input>()) input->AddPressFilter([this](Vector2 point) { return TakePress(point); });
+  if (Input* input = engine.FindService<Input>())
+    input->AddPressFilter([this](Vector2 point) { return TakePress(point); });
   engine.AddHook(FramePhase::PointerEvents, [this] { RoutePointer(); });
   engine.AddHook(FramePhase::LateUpdate, [this] { Draw(); });
   // Canvases that were enabled before the overlay existed register now.
@@ -160,8 +163,10 @@ void Overlay::RoutePointer() {
   if (released) pressed_ = nullptr;
   // A failing handler is reported and the game goes on, as with any event list bound in data.
   try {
-    if (begins) control->BeginPress(point);
-    else control->ContinuePress(point, over);
+    if (begins)
+      control->BeginPress(point);
+    else
+      control->ContinuePress(point, over);
     if (released) control->EndPress(point, over);
   } catch (const std::exception& error) {
     engine_.log().Error("Overlay control '" + control->gameObject().Path() + "': a handler failed: " + error.what());

@@ -53,7 +53,8 @@ Rect RectTransform::canvasRect() const {
   return {pixels.x / s, pixels.y / s, pixels.width / s, pixels.height / s};
 }
 
-bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint, Vector2& localPoint) {
+bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                       Vector2& localPoint) {
   return rect.frame().ScreenToLocal(screenPoint, localPoint);
 }
 

@@ -29,10 +29,14 @@ float Distance(SpriteShape shape, Vector2 p, float size, float corner, float str
   float arm = size * 0.32f;
   float capRound = stroke * 0.4f;
   switch (shape) {
-    case SpriteShape::RoundedRectangle: return Box(p, {half, half}, corner);
-    case SpriteShape::Circle: return Disc(p, {0, 0}, half);
-    case SpriteShape::Minus: return Box(p, {arm, stroke}, capRound);
-    case SpriteShape::Plus: return std::min(Box(p, {arm, stroke}, capRound), Box(p, {stroke, arm}, capRound));
+    case SpriteShape::RoundedRectangle:
+      return Box(p, {half, half}, corner);
+    case SpriteShape::Circle:
+      return Disc(p, {0, 0}, half);
+    case SpriteShape::Minus:
+      return Box(p, {arm, stroke}, capRound);
+    case SpriteShape::Plus:
+      return std::min(Box(p, {arm, stroke}, capRound), Box(p, {stroke, arm}, capRound));
     case SpriteShape::Multiply: {
       Vector2 q = Turn45(p);
       return std::min(Box(q, {arm, stroke}, capRound), Box(q, {stroke, arm}, capRound));
@@ -59,7 +63,8 @@ std::shared_ptr<OverlayTexture> RasterShape(SpriteShape shape, int size, float c
       Vector2 p{static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre};
       float d = Distance(shape, p, static_cast<float>(size), cornerRadius, strokeHalfWidth);
       float coverage = Mathf::Clamp01(0.5f - d);
-      uint8_t* texel = &texture->rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+      uint8_t* texel =
+          &texture->rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
       texel[0] = texel[1] = texel[2] = 255;
       texel[3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
     }

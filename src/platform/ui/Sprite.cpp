@@ -32,7 +32,8 @@ Sprite::Valid Sprite::Validated(std::vector<std::string>* problems) const {
   }
   if (!(strokeWidth >= 0.02f && strokeWidth <= 0.5f)) {
     v.strokeWidth = std::isnan(strokeWidth) ? 0.12f : Mathf::Clamp(strokeWidth, 0.02f, 0.5f);
-    report("strokeWidth " + FormatGeneral(strokeWidth) + " is outside 0.02 to 0.5; " + FormatGeneral(v.strokeWidth) + " is used");
+    report("strokeWidth " + FormatGeneral(strokeWidth) + " is outside 0.02 to 0.5; " + FormatGeneral(v.strokeWidth) +
+           " is used");
   }
   if (!(pixelsPerUnit > 0) || !std::isfinite(pixelsPerUnit)) {
     v.pixelsPerUnit = 1;
@@ -66,7 +67,8 @@ std::vector<std::string> Sprite::Check() const {
 }
 
 void Sprite::OnLoaded(Engine& engine) {
-  for (const std::string& problem : Check()) engine.log().Warning("Sprite '" + (path.empty() ? name : path) + "': " + problem);
+  for (const std::string& problem : Check())
+    engine.log().Warning("Sprite '" + (path.empty() ? name : path) + "': " + problem);
   texture();
 }
 

@@ -11,7 +11,8 @@ namespace chimera {
 
 void TextLabel::Awake() {
   if (!(fontSize > 0) || !std::isfinite(fontSize)) {
-    engine().log().Warning("Text label '" + gameObject().Path() + "': font size " + FormatGeneral(fontSize) + " is not a positive number; nothing is drawn");
+    engine().log().Warning("Text label '" + gameObject().Path() + "': font size " + FormatGeneral(fontSize) +
+                           " is not a positive number; nothing is drawn");
   }
 }
 
@@ -44,8 +45,8 @@ void TextLabel::Draw(Overlay& overlay, const RectFrame& frame) {
       if (!icon) continue;
       texture = overlay.TextureId(icon->texture());
     }
-    overlay.AddQuad({anchor.x + item.x0, anchor.y + item.y0, anchor.x + item.x1, anchor.y + item.y1, item.u0, item.v0, item.u1, item.v1, tint,
-                     texture});
+    overlay.AddQuad({anchor.x + item.x0, anchor.y + item.y0, anchor.x + item.x1, anchor.y + item.y1, item.u0, item.v0,
+                     item.u1, item.v1, tint, texture});
   }
 }
 
@@ -53,8 +54,10 @@ void TextLabel::WarnAboutMissingIcons() const {
   const SpriteSet* set = spriteSet.Get();
   for (const TextItem& item : items_) {
     if (item.icon < 0 || (set && set->Get(item.icon))) continue;
-    std::string why = set ? "its sprite set '" + set->name + "' has no icon " + std::to_string(item.icon) : "it has no sprite set";
-    engine().log().Warning("Text label '" + gameObject().Path() + "': <sprite=" + std::to_string(item.icon) + "> is not drawn: " + why);
+    std::string why =
+        set ? "its sprite set '" + set->name + "' has no icon " + std::to_string(item.icon) : "it has no sprite set";
+    engine().log().Warning("Text label '" + gameObject().Path() + "': <sprite=" + std::to_string(item.icon) +
+                           "> is not drawn: " + why);
   }
 }
 

@@ -59,7 +59,8 @@ Vector2 AlignmentAnchor(const Rect& rect, TextAlignment alignment) {
   return {rect.x + rect.width * f.x, rect.y + rect.height * f.y};
 }
 
-void LayoutText(std::string_view text, const GlyphAtlas& atlas, float scale, TextAlignment alignment, std::vector<TextItem>& items) {
+void LayoutText(std::string_view text, const GlyphAtlas& atlas, float scale, TextAlignment alignment,
+                std::vector<TextItem>& items) {
   items.clear();
   const Vector2 fractions = AlignmentFractions(alignment);
   const float ascent = atlas.ascent * scale;
@@ -103,8 +104,8 @@ void LayoutText(std::string_view text, const GlyphAtlas& atlas, float scale, Tex
     const Glyph& glyph = atlas.Find(character);
     if (glyph.x1 > glyph.x0) {
       float x = std::round(pen);
-      items.push_back({x + glyph.x0 * scale, baseline + glyph.y0 * scale, x + glyph.x1 * scale, baseline + glyph.y1 * scale, glyph.u0,
-                       glyph.v0, glyph.u1, glyph.v1, -1});
+      items.push_back({x + glyph.x0 * scale, baseline + glyph.y0 * scale, x + glyph.x1 * scale,
+                       baseline + glyph.y1 * scale, glyph.u0, glyph.v0, glyph.u1, glyph.v1, -1});
     }
     pen += glyph.advance * scale;
   }

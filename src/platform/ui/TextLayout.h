@@ -14,7 +14,17 @@ namespace chimera {
 struct GlyphAtlas;
 
 /// Where text sits in its rectangle.
-enum class TextAlignment { TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight };
+enum class TextAlignment {
+  TopLeft,
+  TopCenter,
+  TopRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight
+};
 
 /// One quad of laid-out text: a glyph of the atlas, or icon N of the label's sprite set.
 struct TextItem {
@@ -29,6 +39,7 @@ Vector2 AlignmentAnchor(const Rect& rect, TextAlignment alignment);
 
 /// Replaces items with the quads of text (UTF-8), its atlas metrics multiplied by scale.
 /// A "<" that does not start a well-formed tag is drawn as it stands.
-void LayoutText(std::string_view text, const GlyphAtlas& atlas, float scale, TextAlignment alignment, std::vector<TextItem>& items);
+void LayoutText(std::string_view text, const GlyphAtlas& atlas, float scale, TextAlignment alignment,
+                std::vector<TextItem>& items);
 
 }  // namespace chimera

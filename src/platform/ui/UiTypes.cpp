@@ -21,9 +21,11 @@ void RegisterUiTypes() {
                                            {"Plus", SpriteShape::Plus},
                                            {"Multiply", SpriteShape::Multiply},
                                            {"Divide", SpriteShape::Divide}});
-  ReflectEnum<CanvasRenderMode>("CanvasRenderMode",
-                                 {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay}, {"WorldSpace", CanvasRenderMode::WorldSpace}});
-  ReflectEnum<FillMethod>("FillMethod", {{"None", FillMethod::None}, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
+  ReflectEnum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
+                                                     {"WorldSpace", CanvasRenderMode::WorldSpace}});
+  ReflectEnum<FillMethod>(
+      "FillMethod",
+      {{"None", FillMethod::None}, {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}});
   ReflectEnum<TextAlignment>("TextAlignment", {{"TopLeft", TextAlignment::TopLeft},
                                                {"TopCenter", TextAlignment::TopCenter},
                                                {"TopRight", TextAlignment::TopRight},
@@ -57,7 +59,8 @@ void RegisterUiTypes() {
       .Field<&Canvas::referenceResolution>("referenceResolution")
       .Field<&Canvas::worldUnitsPerUnit>("worldUnitsPerUnit");
 
-  Reflect<Graphic>("Graphic").Base<Component>().Field<&Graphic::color>("color").Field<&Graphic::raycastTarget>("raycastTarget");
+  Reflect<Graphic>("Graphic").Base<Component>().Field<&Graphic::color>("color").Field<&Graphic::raycastTarget>(
+      "raycastTarget");
   Reflect<Image>("Image")
       .Base<Graphic>()
       .Field<&Image::sprite>("sprite")

@@ -24,8 +24,10 @@ void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
   CameraState state = chosen->state();
   if (blending_) {
     blendElapsed_ += deltaTime;
-    if (blendElapsed_ >= blendDuration_) blending_ = false;
-    else state = CameraState::Lerp(from_, state, Evaluate(Ease::InOutQuad, blendElapsed_ / blendDuration_));
+    if (blendElapsed_ >= blendDuration_)
+      blending_ = false;
+    else
+      state = CameraState::Lerp(from_, state, Evaluate(Ease::InOutQuad, blendElapsed_ / blendDuration_));
   }
   transform().SetPositionAndRotation(state.position, state.rotation);
   if (Camera* camera = gameObject().GetComponent<Camera>()) camera->fieldOfView = state.fieldOfView;

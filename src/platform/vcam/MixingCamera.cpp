@@ -41,8 +41,9 @@ void MixingCamera::SetWeight(int index, float weight) {
   if (index < 0 || index >= ChildCameraCount() || !std::isfinite(weight)) {
     if (!warned_) {
       warned_ = true;
-      engine().log().Warning("the mixing camera " + gameObject().Path() + " cannot give child camera " + std::to_string(index) + " the weight " +
-                             FormatGeneral(weight) + " (it has " + std::to_string(ChildCameraCount()) + " child cameras)");
+      engine().log().Warning("the mixing camera " + gameObject().Path() + " cannot give child camera " +
+                             std::to_string(index) + " the weight " + FormatGeneral(weight) + " (it has " +
+                             std::to_string(ChildCameraCount()) + " child cameras)");
     }
     return;
   }

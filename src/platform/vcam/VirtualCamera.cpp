@@ -10,7 +10,8 @@ namespace chimera {
 
 CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float t) {
   t = Mathf::Clamp01(t);
-  return {Vector3::Lerp(a.position, b.position, t), Quaternion::Slerp(a.rotation, b.rotation, t), Mathf::Lerp(a.fieldOfView, b.fieldOfView, t)};
+  return {Vector3::Lerp(a.position, b.position, t), Quaternion::Slerp(a.rotation, b.rotation, t),
+          Mathf::Lerp(a.fieldOfView, b.fieldOfView, t)};
 }
 
 void VirtualCamera::OnEnable() {

@@ -31,7 +31,9 @@ class EventListener : public Component {
   }
 
  private:
-  void Note(const char* operation, float value, std::string text) { calls.push_back({operation, engine().time().frameCount, value, std::move(text)}); }
+  void Note(const char* operation, float value, std::string text) {
+    calls.push_back({operation, engine().time().frameCount, value, std::move(text)});
+  }
 };
 
 namespace testing {
@@ -52,7 +54,8 @@ constexpr float kFrame = 0.25f;
 
 Vector3Key Key(float time, Vector3 value) { return {time, value}; }
 
-AnimatorTransition Transition(std::string from, std::string to, std::vector<AnimatorCondition> conditions, float duration = 0) {
+AnimatorTransition Transition(std::string from, std::string to, std::vector<AnimatorCondition> conditions,
+                              float duration = 0) {
   AnimatorTransition t;
   t.from = std::move(from);
   t.to = std::move(to);
@@ -88,7 +91,9 @@ class AnimatorTest : public ::testing::Test {
     return clip;
   }
   void AddState(const std::string& name, AnimationClip* clip) { controller.states.push_back({name, clip, 1}); }
-  void AddParameter(const std::string& name, AnimatorParameterType type) { controller.parameters.push_back({name, type, 0, 0, false}); }
+  void AddParameter(const std::string& name, AnimatorParameterType type) {
+    controller.parameters.push_back({name, type, 0, 0, false});
+  }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) engine.Frame(kFrame);
   }
@@ -357,7 +362,8 @@ TEST_F(AnimatorTest, BrokenControllerAndClipDataIsReportedAndSkipped) {
   AddState("Still", &empty);
   AddParameter("go", AnimatorParameterType::Float);
   controller.defaultState = "Missing";
-  controller.transitions = {Transition("Move", "Nowhere", {}), Transition("Move", "Still", {{"gone", AnimatorConditionMode::If, 0}}),
+  controller.transitions = {Transition("Move", "Nowhere", {}),
+                            Transition("Move", "Still", {{"gone", AnimatorConditionMode::If, 0}}),
                             Transition("Move", "Still", {{"go", AnimatorConditionMode::If, 0}})};
   animator.controller = &controller;
   LogCapture log(engine.log());

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -84,8 +83,10 @@ TEST(ApplicationTest, OptionsThatMakeNoSenseAreRefusedAndNothingOpens) {
     const char* error;
   } cases[] = {
       {[](ApplicationOptions& o) { o.width = 0; }, "the window size must be positive (got 0x960)"},
-      {[](ApplicationOptions& o) { o.fixedDeltaTime = -1; }, "the frame time must be zero or a positive number of seconds"},
-      {[](ApplicationOptions& o) { o.maxFrames = -2; }, "the frame limit and the screenshot interval cannot be negative"},
+      {[](ApplicationOptions& o) { o.fixedDeltaTime = -1; },
+       "the frame time must be zero or a positive number of seconds"},
+      {[](ApplicationOptions& o) { o.maxFrames = -2; },
+       "the frame limit and the screenshot interval cannot be negative"},
       {[](ApplicationOptions& o) { o.screenshotEvery = 10; }, "pictures every 10 frames need a folder to go to"},
   };
   for (const auto& c : cases) {
@@ -238,7 +239,8 @@ TEST(WindowTest, OpensDrawsAndClosesCleanly) {
   EXPECT_EQ(app.framesRun(), 10);
   EXPECT_GE(width, 270) << "the drawable is at least as large as the window";
   ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  const uint8_t* centre = &pixels[(static_cast<size_t>(height / 2) * static_cast<size_t>(width) + static_cast<size_t>(width / 2)) * 4];
+  const uint8_t* centre =
+      &pixels[(static_cast<size_t>(height / 2) * static_cast<size_t>(width) + static_cast<size_t>(width / 2)) * 4];
   EXPECT_EQ(centre[0], 0);
   EXPECT_EQ(centre[2], 255);
   app.Close();

@@ -17,8 +17,8 @@ TEST(MathTest, YawTurnsForwardTheLeftHandedWay) {
     Vector3 forward;
   };
   const Case cases[] = {
-      {{0, 90, 0}, {1, 0, 0}},   {{0, -90, 0}, {-1, 0, 0}}, {{0, 180, 0}, {0, 0, -1}},
-      {{-90, 0, 0}, {0, 1, 0}},  {{90, 0, 0}, {0, -1, 0}},  {{0, 0, 90}, {0, 0, 1}},
+      {{0, 90, 0}, {1, 0, 0}},  {{0, -90, 0}, {-1, 0, 0}}, {{0, 180, 0}, {0, 0, -1}},
+      {{-90, 0, 0}, {0, 1, 0}}, {{90, 0, 0}, {0, -1, 0}},  {{0, 0, 90}, {0, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
@@ -36,7 +36,8 @@ TEST(MathTest, EulerAnglesAreAppliedZThenXThenY) {
 }
 
 TEST(MathTest, EulerAnglesRoundTripIntoZeroTo360) {
-  const Vector3 inputs[] = {{10, 20, 30}, {-10, -20, -30}, {80, 350, 5}, {0, 720, 0}, {45, 135, 270}, {-89, 0, 0}, {0, 0, -0.0001f}};
+  const Vector3 inputs[] = {{10, 20, 30},   {-10, -20, -30}, {80, 350, 5},    {0, 720, 0},
+                            {45, 135, 270}, {-89, 0, 0},     {0, 0, -0.0001f}};
   for (const Vector3& in : inputs) {
     SCOPED_TRACE(testing::Message() << in.x << "," << in.y << "," << in.z);
     Vector3 out = Quaternion::Euler(in).EulerAngles();

@@ -36,7 +36,7 @@ class RoutineTest : public ::testing::Test {
 
 TEST_F(RoutineTest, WaitsUnderAFixedFrameTime) {
   Waiter& w = engine.CreateObject("w").AddComponent<Waiter>();
-  engine.time().timeScale = 0.5f;  // scaled waits take twice as many real frames
+  engine.time().timeScale = 0.5f;    // scaled waits take twice as many real frames
   const float frame = 1.0f / 64.0f;  // exact in binary, so the sums are too
   engine.Frame(frame);
   w.StartRoutine(w.Steps());

@@ -9,7 +9,8 @@ namespace {
 class FakeLoader : public ContentLoader {
  public:
   int builds = 0;
-  bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots, std::vector<std::string>& problems) override {
+  bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots,
+                  std::vector<std::string>& problems) override {
     ++builds;
     if (path == "broken") {
       problems.push_back("broken: Root: something is wrong");

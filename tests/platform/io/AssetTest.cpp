@@ -12,8 +12,12 @@ class AssetTest : public ContentTest {
     assets.Write("prefabs/Arm.json", kArmPrefab);
     assets.Write("data/parts/Claw.json", kClawAsset);
     assets.Write("data/parts/Fang.json", kFangAsset);
-    assets.Write("scenes/First.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Widget", "part": "data/parts/Claw.json" } ] } ] })");
-    assets.Write("scenes/Second.json", R"({ "objects": [ { "name": "B", "components": [ { "type": "Widget", "part": "data/parts/Claw.json" } ] } ] })");
+    assets.Write(
+        "scenes/First.json",
+        R"({ "objects": [ { "name": "A", "components": [ { "type": "Widget", "part": "data/parts/Claw.json" } ] } ] })");
+    assets.Write(
+        "scenes/Second.json",
+        R"({ "objects": [ { "name": "B", "components": [ { "type": "Widget", "part": "data/parts/Claw.json" } ] } ] })");
     engine.sceneList = {"scenes/First.json", "scenes/Second.json"};
   }
 
@@ -49,7 +53,9 @@ TEST_F(AssetTest, ADataAssetIsLoadedOnceAndSharedAcrossScenes) {
 }
 
 TEST_F(AssetTest, AFailedSceneDropsTheAssetsAndPrefabsItLoaded) {
-  assets.Write("scenes/Broken.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Widget", "part": "data/parts/Claw.json", "count": "x" } ] } ] })");
+  assets.Write(
+      "scenes/Broken.json",
+      R"({ "objects": [ { "name": "A", "components": [ { "type": "Widget", "part": "data/parts/Claw.json", "count": "x" } ] } ] })");
   engine.sceneList = {"scenes/Broken.json", "scenes/First.json"};
   LogCapture log(engine.log());
   EXPECT_FALSE(engine.LoadSceneNow(0));

@@ -43,7 +43,8 @@ class BakeTest : public ::testing::Test {
 
   std::vector<std::string> Bake(bool checkOnly) {
     std::vector<std::string> changed;
-    EXPECT_TRUE(BakeContent(assets.root().string(), checkOnly, changed, problems)) << ::testing::PrintToString(problems);
+    EXPECT_TRUE(BakeContent(assets.root().string(), checkOnly, changed, problems))
+        << ::testing::PrintToString(problems);
     return changed;
   }
 
@@ -63,7 +64,9 @@ TEST_F(BakeTest, BakingCanonicalContentChangesNothing) {
 TEST_F(BakeTest, StaleFilesAreListedInCheckModeAndRewrittenOtherwise) {
   // Hand-written, with derived totals that are out of date.
   const std::string box = R"({ "root": { "name": "Box", "components": [ { "type": "Summer", "a": 2 } ] } })";
-  const std::string level = "// one box\n{ \"objects\": [ { \"prefab\": \"prefabs/Box.json\", \"overrides\": { \"\": { \"Summer\": { \"b\": 5 } } } } ] }";
+  const std::string level =
+      "// one box\n{ \"objects\": [ { \"prefab\": \"prefabs/Box.json\", \"overrides\": { \"\": { \"Summer\": { \"b\": "
+      "5 } } } } ] }";
   assets.Write("prefabs/Box.json", box);
   assets.Write("scenes/Level.json", level);
   const std::vector<std::string> stale{"prefabs/Box.json", "scenes/Level.json"};
@@ -79,7 +82,8 @@ TEST_F(BakeTest, StaleFilesAreListedInCheckModeAndRewrittenOtherwise) {
 }
 
 TEST_F(BakeTest, ABrokenFileIsReportedAndLeftAsItIs) {
-  const std::string broken = R"({ "objects": [ { "name": "Box", "components": [ { "type": "Summer", "a": "two" } ] } ] })";
+  const std::string broken =
+      R"({ "objects": [ { "name": "Box", "components": [ { "type": "Summer", "a": "two" } ] } ] })";
   assets.Write("scenes/Level.json", broken);
   std::vector<std::string> changed;
   EXPECT_FALSE(BakeContent(assets.root().string(), false, changed, problems));

@@ -17,7 +17,8 @@ TEST(BrokenContentTest, EveryFaultIsReportedWithItsPlaceAndLeavesNothingBehind) 
     Engine engine;
     engine.SetContentLoader(std::make_unique<JsonContentLoader>(assets.root().string()));
     std::vector<std::string> problems;
-    ASSERT_TRUE(ReadSceneList(assets.root().string(), engine.sceneList, problems)) << ::testing::PrintToString(problems);
+    ASSERT_TRUE(ReadSceneList(assets.root().string(), engine.sceneList, problems))
+        << ::testing::PrintToString(problems);
 
     LogCapture log(engine.log());
     EXPECT_FALSE(engine.LoadSceneNow(0));
@@ -43,7 +44,8 @@ TEST(BrokenContentTest, ABrokenSceneListIsReported) {
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "scenes/scenes.json: scenes[1]: the file scenes/Game.json does not exist",
                           "scenes/scenes.json: scenes[2]: expected a scene path",
-                          "scenes/scenes.json: scenes[3]: \"/abs.json\" is absolute; content paths are relative to the assets folder, with '/'",
+                          "scenes/scenes.json: scenes[3]: \"/abs.json\" is absolute; content paths are relative to the "
+                          "assets folder, with '/'",
                       }));
 }
 

@@ -35,7 +35,8 @@ std::vector<GameObject*> ContentTest::Build(const std::string& path) {
 
 std::string ContentTest::Write(const std::vector<GameObject*>& roots) {
   std::string text;
-  EXPECT_TRUE(SceneWriter(*loader).WriteScene("written.json", roots, text, problems)) << ::testing::PrintToString(problems);
+  EXPECT_TRUE(SceneWriter(*loader).WriteScene("written.json", roots, text, problems))
+      << ::testing::PrintToString(problems);
   return text;
 }
 

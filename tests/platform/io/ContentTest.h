@@ -1,11 +1,11 @@
 #pragma once
 // A fixture with an engine that loads content from a fresh assets folder.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "ContentFiles.h"
 #include "IoTestTypes.h"
@@ -52,7 +52,8 @@ class ContentTest : public ::testing::Test {
   std::vector<std::string> problems;
 };
 
-/// The first component of type T on the object at a path from the root ("" for the root); throws, failing the test, if there is none.
+/// The first component of type T on the object at a path from the root ("" for the root); throws, failing the test, if
+/// there is none.
 template <class T>
 T& ComponentAt(GameObject& root, const std::string& path) {
   Transform* node = path.empty() ? &root.transform() : root.transform().Find(path);

@@ -8,7 +8,11 @@ namespace chimera::testing {
 void RegisterTestTypes() {
   RegisterRenderTypes();
   ReflectEnum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}, {"Sleepy", Mood::Sleepy}});
-  Reflect<Slot>("Slot").Field<&Slot::label>("label").Field<&Slot::weight>("weight").Field<&Slot::holder>("holder").Field<&Slot::marks>("marks");
+  Reflect<Slot>("Slot")
+      .Field<&Slot::label>("label")
+      .Field<&Slot::weight>("weight")
+      .Field<&Slot::holder>("holder")
+      .Field<&Slot::marks>("marks");
   Reflect<PartData>("PartData")
       .Base<Asset>()
       .Field<&PartData::size>("size")
@@ -47,7 +51,8 @@ void RegisterTestTypes() {
       .Method<&Widget::Say>("Say")
       .Method<&Widget::Take>("Take");
   Reflect<FancyWidget>("FancyWidget").Base<Widget>().Field<&FancyWidget::sparkle>("sparkle");
-  Reflect<Summer>("Summer").Base<Component>().Field<&Summer::a>("a").Field<&Summer::b>("b").Field<&Summer::total>("total");
+  Reflect<Summer>("Summer").Base<Component>().Field<&Summer::a>("a").Field<&Summer::b>("b").Field<&Summer::total>(
+      "total");
 }
 
 }  // namespace chimera::testing

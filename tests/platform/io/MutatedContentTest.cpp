@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "ContentTest.h"
 #include "SampleContent.h"
@@ -28,9 +28,15 @@ TEST(MutatedContentTest, DamagedFilesFailCleanly) {
       size_t at = std::uniform_int_distribution<size_t>(0, text.size() - 1)(random);
       char c = alphabet[std::uniform_int_distribution<size_t>(0, alphabet.size() - 1)(random)];
       switch (random() % 3) {
-        case 0: text.erase(at, 1); break;
-        case 1: text.insert(at, 1, c); break;
-        default: text[at] = c; break;
+        case 0:
+          text.erase(at, 1);
+          break;
+        case 1:
+          text.insert(at, 1, c);
+          break;
+        default:
+          text[at] = c;
+          break;
       }
     }
     assets.Write("prefabs/Torso.json", damagePrefab ? text : original);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <random>
+
+#include <gtest/gtest.h>
 
 #include "ContentTest.h"
 
@@ -15,14 +15,23 @@ TEST_F(NumberTextTest, WrittenNumbersReadBackAndWriteTheSameAgain) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(-1, 1);
   std::uniform_real_distribution<float> exponent(-30, 30);
-  const std::vector<Vector3> eulers = {{90, 0, 0}, {270, 45, 0}, {90, 30, 60}, {0, 90, 0}, {45, 180, 359.5f}, {1e-4f, 0, 0}, {89.99f, 123.4f, 56.7f}, {270.001f, 10, 20}};
+  const std::vector<Vector3> eulers = {{90, 0, 0},
+                                       {270, 45, 0},
+                                       {90, 30, 60},
+                                       {0, 90, 0},
+                                       {45, 180, 359.5f},
+                                       {1e-4f, 0, 0},
+                                       {89.99f, 123.4f, 56.7f},
+                                       {270.001f, 10, 20}};
   std::vector<GameObject*> roots;
   for (int i = 0; i < 200; ++i) {
     GameObject& object = engine.CreateTemplateObject("Object" + std::to_string(i));
     // Turns from angles, near a pitch of 90 degrees too, then turns made in code.
     Quaternion rotation = i < static_cast<int>(eulers.size()) ? Quaternion::Euler(eulers[static_cast<size_t>(i)])
-                          : i < 100 ? Quaternion::Euler(90 + unit(random) * 0.01f, 360 * unit(random), 360 * unit(random)) * Quaternion::Euler(0, 0, unit(random))
-                                    : Quaternion(unit(random), unit(random), unit(random), unit(random)).Normalized();
+                          : i < 100
+                              ? Quaternion::Euler(90 + unit(random) * 0.01f, 360 * unit(random), 360 * unit(random)) *
+                                    Quaternion::Euler(0, 0, unit(random))
+                              : Quaternion(unit(random), unit(random), unit(random), unit(random)).Normalized();
     object.transform().SetLocalRotation(rotation);
     auto number = [&] { return unit(random) * std::pow(10.0f, exponent(random)); };
     object.transform().SetLocalPosition({number(), i == 0 ? -0.0f : number(), 1.0f / 3.0f});

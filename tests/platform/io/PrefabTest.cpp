@@ -179,7 +179,9 @@ TEST_F(PrefabTest, CanonicalPrefabsAreWrittenIdentically) {
 }
 
 TEST_F(PrefabTest, APrefabReferenceGivesTheTemplateThatTheGameClones) {
-  assets.Write("scenes/Spawner.json", R"({ "objects": [ { "name": "Spawner", "components": [ { "type": "Widget", "prefab": "prefabs/Arm.json" } ] } ] })");
+  assets.Write(
+      "scenes/Spawner.json",
+      R"({ "objects": [ { "name": "Spawner", "components": [ { "type": "Widget", "prefab": "prefabs/Arm.json" } ] } ] })");
   engine.sceneList = {"scenes/Spawner.json"};
   ASSERT_TRUE(engine.LoadSceneNow(0));
   Widget& spawner = *engine.Roots()[0]->GetComponent<Widget>();

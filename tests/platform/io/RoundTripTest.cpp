@@ -14,7 +14,8 @@ std::string Describe(const Object* target) {
   if (auto* asset = dynamic_cast<const Asset*>(target)) return "asset " + asset->path;
   if (auto* object = dynamic_cast<const GameObject*>(target)) return "object " + object->Path();
   auto& component = static_cast<const Component&>(*target);
-  return component.Type().name + " #" + std::to_string(component.gameObject().ComponentIndex(component)) + " of " + component.gameObject().Path();
+  return component.Type().name + " #" + std::to_string(component.gameObject().ComponentIndex(component)) + " of " +
+         component.gameObject().Path();
 }
 
 void ExpectSameValue(const ValueType& type, const void* a, const void* b, const std::string& where) {
@@ -22,14 +23,17 @@ void ExpectSameValue(const ValueType& type, const void* a, const void* b, const 
   auto* y = const_cast<void*>(b);
   switch (type.kind) {
     case ValueKind::Reference:
-      EXPECT_EQ(Describe(static_cast<RefBase*>(x)->GetObject()), Describe(static_cast<RefBase*>(y)->GetObject())) << where;
+      EXPECT_EQ(Describe(static_cast<RefBase*>(x)->GetObject()), Describe(static_cast<RefBase*>(y)->GetObject()))
+          << where;
       return;
     case ValueKind::List:
       ASSERT_EQ(type.size(x), type.size(y)) << where;
-      for (size_t i = 0; i < type.size(x); ++i) ExpectSameValue(*type.element(), type.at(x, i), type.at(y, i), where + "[" + std::to_string(i) + "]");
+      for (size_t i = 0; i < type.size(x); ++i)
+        ExpectSameValue(*type.element(), type.at(x, i), type.at(y, i), where + "[" + std::to_string(i) + "]");
       return;
     case ValueKind::Record:
-      type.record()->ForEachField([&](const FieldInfo& f) { ExpectSameValue(*f.type(), f.address(x), f.address(y), where + "." + f.name); });
+      type.record()->ForEachField(
+          [&](const FieldInfo& f) { ExpectSameValue(*f.type(), f.address(x), f.address(y), where + "." + f.name); });
       return;
     case ValueKind::EventList: {
       auto& first = static_cast<EventList*>(x)->entries;
@@ -40,10 +44,12 @@ void ExpectSameValue(const ValueType& type, const void* a, const void* b, const 
         EXPECT_EQ(first[i].operation, second[i].operation) << where;
         EXPECT_EQ(first[i].argument.mode, second[i].argument.mode) << where << "[" << i << "]";
         EXPECT_EQ(first[i].argument.Resolve(nullptr).intValue, second[i].argument.Resolve(nullptr).intValue) << where;
-        EXPECT_EQ(first[i].argument.Resolve(nullptr).floatValue, second[i].argument.Resolve(nullptr).floatValue) << where;
+        EXPECT_EQ(first[i].argument.Resolve(nullptr).floatValue, second[i].argument.Resolve(nullptr).floatValue)
+            << where;
         EXPECT_EQ(first[i].argument.Resolve(nullptr).boolValue, second[i].argument.Resolve(nullptr).boolValue) << where;
         EXPECT_EQ(first[i].argument.stringValue, second[i].argument.stringValue) << where;
-        EXPECT_EQ(Describe(first[i].argument.objectValue.Get()), Describe(second[i].argument.objectValue.Get())) << where;
+        EXPECT_EQ(Describe(first[i].argument.objectValue.Get()), Describe(second[i].argument.objectValue.Get()))
+            << where;
       }
       return;
     }
@@ -69,11 +75,13 @@ void ExpectSameHierarchy(const GameObject& a, const GameObject& b) {
     ASSERT_EQ(&x.Type(), &y.Type()) << where;
     EXPECT_EQ(x.enabled(), y.enabled()) << where;
     x.Type().ForEachField([&](const FieldInfo& f) {
-      ExpectSameValue(*f.type(), f.address(const_cast<Component*>(&x)), f.address(const_cast<Component*>(&y)), where + ": " + x.Type().name + "." + f.name);
+      ExpectSameValue(*f.type(), f.address(const_cast<Component*>(&x)), f.address(const_cast<Component*>(&y)),
+                      where + ": " + x.Type().name + "." + f.name);
     });
   }
   ASSERT_EQ(a.transform().childCount(), b.transform().childCount()) << where;
-  for (int i = 0; i < a.transform().childCount(); ++i) ExpectSameHierarchy(a.transform().GetChild(i)->gameObject(), b.transform().GetChild(i)->gameObject());
+  for (int i = 0; i < a.transform().childCount(); ++i)
+    ExpectSameHierarchy(a.transform().GetChild(i)->gameObject(), b.transform().GetChild(i)->gameObject());
 }
 
 class RoundTripTest : public ContentTest {
@@ -280,9 +288,12 @@ TEST_F(RoundTripTest, WhatAFileCannotNameIsReportedNotWritten) {
   EXPECT_EQ(text, "unchanged");
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "scenes/Out.json: Holder: Widget.speed: is not a finite number",
-                          "scenes/Out.json: Holder: Widget.target: refers to Elsewhere, which is neither in this file nor the root of a prefab",
-                          "scenes/Out.json: Holder: Widget.peer: refers to a Widget of Holder that is not the first Widget there, so the file cannot name it",
-                          "scenes/Out.json: Holder: Widget.anything: refers to a Widget of Holder, but a reference to any object names whole objects",
+                          "scenes/Out.json: Holder: Widget.target: refers to Elsewhere, which is neither in this file "
+                          "nor the root of a prefab",
+                          "scenes/Out.json: Holder: Widget.peer: refers to a Widget of Holder that is not the first "
+                          "Widget there, so the file cannot name it",
+                          "scenes/Out.json: Holder: Widget.anything: refers to a Widget of Holder, but a reference to "
+                          "any object names whole objects",
                       }));
 }
 

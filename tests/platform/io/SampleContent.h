@@ -31,7 +31,8 @@ inline constexpr const char* kTorsoPrefab = R"({
   }
 })";
 
-inline constexpr const char* kClawAsset = R"({ "type": "PartData", "size": 3, "color": "#ff8000", "prefab": "prefabs/Arm.json", "next": "data/parts/Fang.json" })";
+inline constexpr const char* kClawAsset =
+    R"({ "type": "PartData", "size": 3, "color": "#ff8000", "prefab": "prefabs/Arm.json", "next": "data/parts/Fang.json" })";
 inline constexpr const char* kFangAsset = R"({ "type": "PartData", "size": 2, "next": "data/parts/Claw.json" })";
 
 // Written by hand: comments, an alias ("amount"), a uniform scale as a list, colours as lists.

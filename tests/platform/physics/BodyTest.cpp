@@ -15,7 +15,8 @@ using BodyTest = PhysicsFixture;
 
 std::shared_ptr<Mesh> UnitCube() {
   auto mesh = std::make_shared<Mesh>();
-  for (int i = 0; i < 8; ++i) mesh->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+  for (int i = 0; i < 8; ++i)
+    mesh->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
   const uint32_t faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
   for (const auto& f : faces) mesh->triangles.insert(mesh->triangles.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
   return mesh;
@@ -30,11 +31,20 @@ struct RestCase {
 TEST_F(BodyTest, AFallingBodyComesToRestOnTheGround) {
   const RestCase cases[] = {
       {"box", [](GameObject& o) { o.AddComponent<BoxCollider>(); }, 0.5f},
-      {"scaled box", [](GameObject& o) { o.AddComponent<BoxCollider>(); o.transform().SetLocalScale({2, 3, 2}); }, 1.5f},
+      {"scaled box",
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>();
+         o.transform().SetLocalScale({2, 3, 2});
+       },
+       1.5f},
       {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(0.25f); }, 0.25f},
       {"upright capsule", [](GameObject& o) { o.AddComponent<CapsuleCollider>(); }, 1.0f},
       {"capsule along z", [](GameObject& o) { o.AddComponent<CapsuleCollider>().SetDirection(2); }, 0.5f},
-      {"box below its node", [](GameObject& o) { o.AddComponent<BoxCollider>().SetCenter({0, -1, 0}); }, 1.5f},
+      {"box below its node",
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>().SetCenter({0, -1, 0});
+       },
+       1.5f},
       {"mesh hull", [](GameObject& o) { o.AddComponent<MeshCollider>().SetMesh(UnitCube()); }, 0.5f},
   };
   Ground();
@@ -82,7 +92,10 @@ struct ForceCase {
 
 TEST_F(BodyTest, VelocityAfterOneStepForEachForceMode) {
   // Mass 2, a push of 4 along x, one step of 0.02 s.
-  const ForceCase cases[] = {{ForceMode::Force, 0.04f}, {ForceMode::Acceleration, 0.08f}, {ForceMode::Impulse, 2}, {ForceMode::VelocityChange, 4}};
+  const ForceCase cases[] = {{ForceMode::Force, 0.04f},
+                             {ForceMode::Acceleration, 0.08f},
+                             {ForceMode::Impulse, 2},
+                             {ForceMode::VelocityChange, 4}};
   for (const ForceCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     Rigidbody& body = Body(Object("body", {0, 10, 0}));
@@ -257,12 +270,24 @@ TEST_F(BodyTest, ValuesThatAreNotFiniteAreRefusedWithAWarning) {
   Rigidbody& body = Body(Object("body", {0, 5, 0}));
   body.SetUseGravity(false);
   const std::pair<const char*, void (*)(Rigidbody&, float)> calls[] = {
-      {"SetVelocity", [](Rigidbody& b, float v) { b.SetVelocity({v, 0, 0}); }},
-      {"SetAngularVelocity", [](Rigidbody& b, float v) { b.SetAngularVelocity({0, v, 0}); }},
-      {"AddForce", [](Rigidbody& b, float v) { b.AddForce({0, 0, v}, ForceMode::Impulse); }},
+      {"SetVelocity",
+       [](Rigidbody& b, float v) {
+         b.SetVelocity({v, 0, 0});
+       }},
+      {"SetAngularVelocity",
+       [](Rigidbody& b, float v) {
+         b.SetAngularVelocity({0, v, 0});
+       }},
+      {"AddForce",
+       [](Rigidbody& b, float v) {
+         b.AddForce({0, 0, v}, ForceMode::Impulse);
+       }},
       {"AddExplosionForce", [](Rigidbody& b, float v) { b.AddExplosionForce(v, {}, 1); }},
       {"SetMass", [](Rigidbody& b, float v) { b.SetMass(v); }},
-      {"MovePosition", [](Rigidbody& b, float v) { b.MovePosition({v, 0, 0}); }},
+      {"MovePosition",
+       [](Rigidbody& b, float v) {
+         b.MovePosition({v, 0, 0});
+       }},
   };
   for (auto& [name, call] : calls) {
     for (float bad : {nan, inf}) {
@@ -308,7 +333,8 @@ TEST_F(BodyTest, LoadedValuesThatCannotBeUsedAreReplaced) {
   auto& body = object.AddComponent<Rigidbody>();
   auto& capsule = object.AddComponent<CapsuleCollider>();
   const TypeInfo& bodyType = *TypeRegistry::Find("Rigidbody");
-  *static_cast<float*>(bodyType.FindField("mass")->address(static_cast<chimera::Object*>(&body))) = std::numeric_limits<float>::quiet_NaN();
+  *static_cast<float*>(bodyType.FindField("mass")->address(static_cast<chimera::Object*>(&body))) =
+      std::numeric_limits<float>::quiet_NaN();
   const TypeInfo& capsuleType = *TypeRegistry::Find("CapsuleCollider");
   *static_cast<int*>(capsuleType.FindField("direction")->address(static_cast<chimera::Object*>(&capsule))) = 7;
   GameObject& clone = engine.Instantiate(object);
@@ -321,7 +347,8 @@ TEST_F(BodyTest, ConstraintAndForceModeNamesReadBack) {
   const EnumInfo& constraints = EnumOf<RigidbodyConstraints>();
   int value = 0;
   ASSERT_TRUE(constraints.ValueOf("FreezePositionY|FreezeRotation", value));
-  EXPECT_EQ(static_cast<RigidbodyConstraints>(value), RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+  EXPECT_EQ(static_cast<RigidbodyConstraints>(value),
+            RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
   EXPECT_EQ(*constraints.NameOf(static_cast<int>(RigidbodyConstraints::FreezeAll)), "FreezeAll");
   EXPECT_EQ(constraints.values.size(), 64u);
   ASSERT_TRUE(EnumOf<ForceMode>().ValueOf("VelocityChange", value));

@@ -67,7 +67,8 @@ TEST_F(ContactTest, TriggerAndCollisionNeedTheRightBodies) {
       engine.Frame(0.02f);
     }
     const std::string expected = c.expected;
-    EXPECT_EQ(lines, expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{"standing: " + expected + " moving"});
+    EXPECT_EQ(lines, expected.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"standing: " + expected + " moving"});
     engine.DestroyImmediate(standing);
     engine.DestroyImmediate(moving);
   }
@@ -114,8 +115,8 @@ TEST_F(ContactTest, ACompoundChildAndItsBodyAreBothTold) {
   Box(sensor, {1.2f, 1.2f, 1.2f}, true);
   Listen(sensor);
   Run(100);
-  for (const char* line : {"ground: collision foot", "foot: collision ground", "body: collision ground", "ground: trigger sensor",
-                           "sensor: trigger ground", "body: trigger ground"}) {
+  for (const char* line : {"ground: collision foot", "foot: collision ground", "body: collision ground",
+                           "ground: trigger sensor", "sensor: trigger ground", "body: trigger ground"}) {
     EXPECT_EQ(Count(line), 1) << line;
   }
   EXPECT_EQ(lines.size(), 6u);
@@ -146,17 +147,25 @@ class Breaker : public Component {
   void OnCollisionEnter(const Collision& collision) override {
     ++heard;
     switch (action) {
-      case Action::DestroySelf: engine().Destroy(gameObject()); break;
-      case Action::DeactivateSelf: gameObject().SetActive(false); break;
-      case Action::DestroyOther: engine().DestroyImmediate(*collision.gameObject); break;
-      case Action::DisableOtherCollider: collision.collider->SetEnabled(false); break;
+      case Action::DestroySelf:
+        engine().Destroy(gameObject());
+        break;
+      case Action::DeactivateSelf:
+        gameObject().SetActive(false);
+        break;
+      case Action::DestroyOther:
+        engine().DestroyImmediate(*collision.gameObject);
+        break;
+      case Action::DisableOtherCollider:
+        collision.collider->SetEnabled(false);
+        break;
     }
   }
 };
 
 TEST_F(ContactTest, ABodyMayGoDuringItsOwnContactCallback) {
-  for (Breaker::Action action : {Breaker::Action::DestroySelf, Breaker::Action::DeactivateSelf, Breaker::Action::DestroyOther,
-                                 Breaker::Action::DisableOtherCollider}) {
+  for (Breaker::Action action : {Breaker::Action::DestroySelf, Breaker::Action::DeactivateSelf,
+                                 Breaker::Action::DestroyOther, Breaker::Action::DisableOtherCollider}) {
     SCOPED_TRACE(static_cast<int>(action));
     Ref<GameObject> ground = &Ground();
     std::vector<Ref<GameObject>> boxes;

@@ -1,10 +1,10 @@
 #pragma once
 // A fresh engine with the physics service, and small builders for the scenes the tests need.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"

@@ -46,7 +46,8 @@ TEST_F(PointerTest, PressDragAndReleaseReachThePressedObjectOnTheirFrames) {
   script->At(2, ScriptedInput::Press(kOnTarget));
   script->At(4, ScriptedInput::Move(kOnNothing));  // dragged off it, and held still after
   script->At(6, ScriptedInput::Release());
-  EXPECT_EQ(Frames(7), (Heard{{}, {"target: down"}, {"target: drag"}, {"target: drag"}, {"target: drag"}, {"target: up"}, {}}));
+  EXPECT_EQ(Frames(7),
+            (Heard{{}, {"target: down"}, {"target: drag"}, {"target: drag"}, {"target: drag"}, {"target: up"}, {}}));
 }
 
 TEST_F(PointerTest, APressAndAReleaseInOneFrameComeInThatOrder) {

@@ -76,7 +76,8 @@ TEST_F(QueryTest, RaycastAllListsEachColliderNearestFirst) {
 TEST_F(QueryTest, OverlapSphereFindsWhatItTouchesOnTheMaskedLayers) {
   auto names = [&](LayerMask mask, bool triggers) {
     std::vector<std::string> found;
-    for (Collider* collider : physics.OverlapSphere({5, 0, 0}, 2.2f, mask, triggers)) found.push_back(collider->gameObject().name);
+    for (Collider* collider : physics.OverlapSphere({5, 0, 0}, 2.2f, mask, triggers))
+      found.push_back(collider->gameObject().name);
     std::sort(found.begin(), found.end());
     return found;
   };

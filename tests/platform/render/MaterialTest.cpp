@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Graphics.h"
-#include "platform/render/Screen.h"
 #include "platform/render/RenderTestScene.h"
+#include "platform/render/Screen.h"
 
 namespace chimera::testing {
 namespace {

@@ -1,10 +1,9 @@
 // Pictures drawn headless with real GL and read back pixel by pixel.
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -40,7 +39,9 @@ TEST_F(PictureTest, WhatIsDrawnAgreesWithTheLeftHandedCameraMapping) {
   Material& blue = MakeMaterial(engine, "blue", Color::Blue());
   GameObject& node = engine.CreateObject("turned");
   node.transform().SetEulerAngles({0, 90, 0});
-  AddShape(engine, "ahead", BoxShape({0.5f, 0.5f, 0.5f}), red, {0, 0, 0}, &node.transform()).transform().SetLocalPosition({0, 0, 2});
+  AddShape(engine, "ahead", BoxShape({0.5f, 0.5f, 0.5f}), red, {0, 0, 0}, &node.transform())
+      .transform()
+      .SetLocalPosition({0, 0, 2});
   AddShape(engine, "above", BoxShape({0.5f, 0.5f, 0.5f}), blue, {0, 2.5f, 0});
   Draw();
 
@@ -167,7 +168,9 @@ TEST_F(PictureTest, ABrokenOverlayTextureIsReportedAndItsQuadsSkipped) {
   Draw();
   Draw();
   EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), kBlack));
-  EXPECT_EQ(log.Count("overlay texture " + std::to_string(quad.texture) + " is 4x4 but holds 10 bytes; its quads are not drawn"), 1);
+  EXPECT_EQ(log.Count("overlay texture " + std::to_string(quad.texture) +
+                      " is 4x4 but holds 10 bytes; its quads are not drawn"),
+            1);
 }
 
 class CountsGizmoCalls : public Component {
@@ -201,7 +204,8 @@ TEST_F(PictureTest, DebugShapesAndGizmosShowOnlyWhileSwitchedOn) {
 TEST_F(PictureTest, ScreenshotsAreWrittenTopRowFirst) {
   Material& red = MakeMaterial(engine, "red", Color::Red());
   AddShape(engine, "high", BoxShape({20, 10, 1}), red, {0, 8, 0});  // fills the top of the screen
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("chimera_shots_" + std::to_string(::getpid()));
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("chimera_shots_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   Graphics& graphics = engine.Get<Graphics>();
   graphics.RequestScreenshot(2, (folder / "two.png").string());
@@ -216,7 +220,9 @@ TEST_F(PictureTest, ScreenshotsAreWrittenTopRowFirst) {
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(width, kWidth);
   EXPECT_EQ(height, kHeight);
-  auto pixel = [&](int x, int row) { return Rgb{png[(row * width + x) * 4], png[(row * width + x) * 4 + 1], png[(row * width + x) * 4 + 2]}; };
+  auto pixel = [&](int x, int row) {
+    return Rgb{png[(row * width + x) * 4], png[(row * width + x) * 4 + 1], png[(row * width + x) * 4 + 2]};
+  };
   EXPECT_TRUE(Near(pixel(kWidth / 2, 2), kRed)) << "the first row is the top of the screen";
   EXPECT_TRUE(Near(pixel(kWidth / 2, kHeight - 3), kBlack));
   stbi_image_free(png);

@@ -3,13 +3,13 @@
 // loading makes them (filled in as templates, then added to the scene), and a headless
 // application whose pictures the tests read back pixel by pixel.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -21,7 +21,8 @@
 
 namespace chimera::testing {
 
-inline Material& MakeMaterial(Engine& engine, const std::string& name, Color color, bool lit = false, bool transparent = false) {
+inline Material& MakeMaterial(Engine& engine, const std::string& name, Color color, bool lit = false,
+                              bool transparent = false) {
   auto material = std::make_unique<Material>();
   material->name = name;
   material->color = color;
@@ -31,7 +32,8 @@ inline Material& MakeMaterial(Engine& engine, const std::string& name, Color col
 }
 
 /// A template object with a MeshFilter of the shape and a MeshRenderer with the materials.
-inline GameObject& MakeShapeTemplate(Engine& engine, const std::string& name, const MeshShape& shape, std::vector<Ref<Material>> materials) {
+inline GameObject& MakeShapeTemplate(Engine& engine, const std::string& name, const MeshShape& shape,
+                                     std::vector<Ref<Material>> materials) {
   GameObject& object = engine.CreateTemplateObject(name);
   object.AddComponent<MeshFilter>().shape = shape;
   object.AddComponent<MeshRenderer>().sharedMaterials = std::move(materials);
@@ -46,8 +48,8 @@ inline MeshShape BoxShape(Vector3 size = {1, 1, 1}) {
 }
 
 /// A live renderer of the shape at a world position.
-inline MeshRenderer& AddShape(Engine& engine, const std::string& name, const MeshShape& shape, Material& material, Vector3 position,
-                              Transform* parent = nullptr) {
+inline MeshRenderer& AddShape(Engine& engine, const std::string& name, const MeshShape& shape, Material& material,
+                              Vector3 position, Transform* parent = nullptr) {
   GameObject& object = MakeShapeTemplate(engine, name, shape, {&material});
   if (parent) object.transform().SetParent(parent, false);
   object.transform().SetPosition(position);
@@ -109,9 +111,12 @@ class HeadlessRenderTest : public ::testing::Test {
 };
 
 inline bool Near(const Rgb& actual, const Rgb& expected, int tolerance = 8) {
-  return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance && std::abs(actual.b - expected.b) <= tolerance;
+  return std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+         std::abs(actual.b - expected.b) <= tolerance;
 }
 
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 }  // namespace chimera::testing

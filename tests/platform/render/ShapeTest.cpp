@@ -1,11 +1,11 @@
 // Procedural shapes: outward normals, one winding throughout, closed where they should be, and
 // clear errors for shapes that cannot be built.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/render/MeshFilter.h"
@@ -84,7 +84,9 @@ TEST(ShapeTest, NormalsPointOutAndEveryTriangleWindsTheSameWay) {
     }
     for (int v = 0; v < mesh.vertexCount(); ++v) {
       EXPECT_NEAR(mesh.normals[static_cast<size_t>(v)].Magnitude(), 1.0f, 1e-4f);
-      if (c.convex && Vector3::Dot(mesh.normals[static_cast<size_t>(v)], mesh.vertices[static_cast<size_t>(v)] - centre) <= 0) ++inward;
+      if (c.convex &&
+          Vector3::Dot(mesh.normals[static_cast<size_t>(v)], mesh.vertices[static_cast<size_t>(v)] - centre) <= 0)
+        ++inward;
     }
     EXPECT_EQ(wrong, 0) << "triangles facing against their normals";
     EXPECT_EQ(flat, 0) << "triangles without area";
@@ -115,7 +117,9 @@ TEST(ShapeTest, APlaneFacesUpAndATubeIsWeightedAlongItsNodes) {
     // Along this chain the height tells the place: node 1 at y = 1, node 2 at y = 3.
     float y = tube.vertices[i].y;
     float expectedPlace = y <= 1 ? y : 1 + (y - 1) / 2;
-    EXPECT_NEAR(static_cast<float>(w.bones[0]) * w.weights[0] + static_cast<float>(w.bones[1]) * w.weights[1], expectedPlace, 1e-4f) << "y " << y;
+    EXPECT_NEAR(static_cast<float>(w.bones[0]) * w.weights[0] + static_cast<float>(w.bones[1]) * w.weights[1],
+                expectedPlace, 1e-4f)
+        << "y " << y;
   }
 }
 
@@ -128,7 +132,7 @@ TEST(ShapeTest, SmallOnScreenRoundShapesLoseDivisionsTheyDoNotNeed) {
     float pixels;
     int level;
   } cases[] = {
-      {ShapeKind::Sphere, 500, 0}, {ShapeKind::Sphere, 40, 1}, {ShapeKind::Sphere, 8, 2}, {ShapeKind::Sphere, 0.1f, 2},
+      {ShapeKind::Sphere, 500, 0}, {ShapeKind::Sphere, 40, 1}, {ShapeKind::Sphere, 8, 2},  {ShapeKind::Sphere, 0.1f, 2},
       {ShapeKind::Box, 1, 0},      {ShapeKind::Tube, 1, 0},    {ShapeKind::Plane, 500, 2},
   };
   for (const auto& c : cases) {

@@ -69,15 +69,14 @@ TEST_F(SkinningTest, TurningABoneMovesOnlyTheVerticesWeightedToIt) {
 }
 
 TEST_F(SkinningTest, BlendShapesMoveVerticesByTheirWeight) {
-  skin->blendShapes = {{"fat", BlendShapeKind::Inflate, 0.2f, {0, 1, 0}, 1, 0}, {"long", BlendShapeKind::Stretch, 0, {0, 2, 0}, 3, 0}};
+  skin->blendShapes = {{"fat", BlendShapeKind::Inflate, 0.2f, {0, 1, 0}, 1, 0},
+                       {"long", BlendShapeKind::Stretch, 0, {0, 2, 0}, 3, 0}};
   skin->Rebuild();
   const Mesh& mesh = *skin->sharedMesh();
   EXPECT_EQ(skin->GetBlendShapeIndex("long"), 1);
   EXPECT_EQ(skin->GetBlendShapeIndex("thin"), -1);
 
-  const struct {
-    float fat, stretch;
-  } cases[] = {{100, 0}, {50, 0}, {0, 100}, {0, 50}, {100, 50}};
+  const struct { float fat, stretch; } cases[] = {{100, 0}, {50, 0}, {0, 100}, {0, 50}, {100, 50}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "fat " << c.fat << ", long " << c.stretch);
     skin->SetBlendShapeWeight(0, c.fat);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 #include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/sdk/Sdk.h"
 #include "testing/TempDirectory.h"
@@ -28,7 +28,10 @@ TEST(SdkNotificationTest, EachNotificationIsLoggedRecordedAndAppendedAsOneJsonLi
   std::vector<std::string> seenByDone;
   auto done = [&](const char* which) {
     // By the time done runs, the notification is recorded and on disk.
-    return [&, which] { seenByDone.push_back(std::string(which) + " " + std::to_string(sdk.events().size()) + " " + std::to_string(Lines(ReadBytes(file)).size())); };
+    return [&, which] {
+      seenByDone.push_back(std::string(which) + " " + std::to_string(sdk.events().size()) + " " +
+                           std::to_string(Lines(ReadBytes(file)).size()));
+    };
   };
   engine.Frame(0.25f);
   sdk.LevelStarted(3, done("started"));

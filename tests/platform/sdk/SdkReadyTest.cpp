@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/sdk/Sdk.h"
 #include "testing/TestRegistration.h"
@@ -76,8 +76,23 @@ TEST(SdkReadyTest, ReadyIsReportedAtTheRoutineStepAndLateListenersAreCalledOnce)
   engine.Frame(1.0f / 60.0f);
 
   const std::vector<std::string> expected = {
-      "update@1", "late@1", "update@2", "ready@2", "late@2", "update@3", "added by a listener@3", "late@3",
-      "update@4", "late@4", "update@5", "added after ready@5", "late@5", "update@6", "late@6", "update@7", "late@7",
+      "update@1",
+      "late@1",
+      "update@2",
+      "ready@2",
+      "late@2",
+      "update@3",
+      "added by a listener@3",
+      "late@3",
+      "update@4",
+      "late@4",
+      "update@5",
+      "added after ready@5",
+      "late@5",
+      "update@6",
+      "late@6",
+      "update@7",
+      "late@7",
   };
   EXPECT_EQ(marks, expected);
   EXPECT_EQ(log.Count("sdk: ready"), 1);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "platform/settings/DataDirectory.h"
 #include "testing/TempDirectory.h"

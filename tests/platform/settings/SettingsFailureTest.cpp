@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <functional>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/settings/Settings.h"
 #include "testing/TempDirectory.h"
@@ -19,7 +19,8 @@ void RunSql(const std::filesystem::path& file, const char* sql) {
 }
 
 // Files next to settings.db whose names begin with the prefix.
-std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& directory, const std::string& prefix) {
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& directory,
+                                                     const std::string& prefix) {
   std::vector<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(directory)) {
     if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
@@ -35,11 +36,13 @@ struct Damage {
 
 TEST(SettingsFailureTest, ADamagedFileIsMovedAsideWithOneWarningAndDefaultsFollow) {
   const Damage damages[] = {
-      {"garbage bytes with a garbage log", [](const std::filesystem::path& file) {
+      {"garbage bytes with a garbage log",
+       [](const std::filesystem::path& file) {
          WriteBytes(file, std::string(5000, '\x5a') + "not a database");
          WriteBytes(file.string() + "-wal", std::string(700, '\x13'));
        }},
-      {"a real store whose pages after the header were overwritten", [](const std::filesystem::path& file) {
+      {"a real store whose pages after the header were overwritten",
+       [](const std::filesystem::path& file) {
          {
            Engine engine;
            LogCapture quiet(engine.log());
@@ -51,7 +54,8 @@ TEST(SettingsFailureTest, ADamagedFileIsMovedAsideWithOneWarningAndDefaultsFollo
          for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37);
          WriteBytes(file, bytes);
        }},
-      {"a database whose settings table is someone else's", [](const std::filesystem::path& file) {
+      {"a database whose settings table is someone else's",
+       [](const std::filesystem::path& file) {
          RunSql(file, "CREATE TABLE settings (name TEXT, number REAL); INSERT INTO settings VALUES ('level', 2.5);");
        }},
   };
@@ -71,10 +75,12 @@ TEST(SettingsFailureTest, ADamagedFileIsMovedAsideWithOneWarningAndDefaultsFollo
       const auto moved = FilesStartingWith(directory.path(), "settings.db.damaged-");
       // The file, and with it whatever companions it had (SQLite may have made a -shm).
       ASSERT_GE(moved.size(), 1u);
-      for (size_t i = 1; i < moved.size(); ++i) EXPECT_TRUE(moved[i] == moved[0].string() + "-wal" || moved[i] == moved[0].string() + "-shm") << moved[i];
+      for (size_t i = 1; i < moved.size(); ++i)
+        EXPECT_TRUE(moved[i] == moved[0].string() + "-wal" || moved[i] == moved[0].string() + "-shm") << moved[i];
       EXPECT_TRUE(ReadBytes(moved[0]) == original) << "the moved file differs from the damaged one";
       if (hadLog) {
-        EXPECT_TRUE(ReadBytes(moved[0].string() + "-wal") == originalLog) << "the moved log differs from the damaged one";
+        EXPECT_TRUE(ReadBytes(moved[0].string() + "-wal") == originalLog)
+            << "the moved log differs from the damaged one";
       }
 
       ASSERT_EQ(log.Warnings(), 1);
@@ -148,7 +154,9 @@ TEST(SettingsFailureTest, StoredValuesThatAreNotIntegersAreIgnoredWithOneWarning
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* statement = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM settings WHERE key IN ('Horn', 'Tail', 'Wing')", -1, &statement, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM settings WHERE key IN ('Horn', 'Tail', 'Wing')", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
   ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
   EXPECT_EQ(sqlite3_column_int(statement, 0), 3);
   sqlite3_finalize(statement);

@@ -1,9 +1,9 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <functional>
 
 #include "platform/settings/Settings.h"
 #include "testing/TempDirectory.h"
@@ -111,7 +111,8 @@ TEST_F(SettingsTest, KeysWithQuotesAndSqlRoundTripAsData) {
     ASSERT_TRUE(settings.Save());
   }
   Settings settings(engine, directory.path());
-  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(settings.GetInt(keys[i]), static_cast<int>(i) + 100) << "key [" << keys[i] << "]";
+  for (size_t i = 0; i < keys.size(); ++i)
+    EXPECT_EQ(settings.GetInt(keys[i]), static_cast<int>(i) + 100) << "key [" << keys[i] << "]";
   EXPECT_EQ(log.Warnings(), 0);
 }
 

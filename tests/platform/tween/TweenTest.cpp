@@ -31,7 +31,8 @@ class TweenTest : public ::testing::Test {
   Gauge& gauge = object.AddComponent<Gauge>();
 
   Tween TweenValue(float end, float duration) {
-    return tweens.To(gauge, [this] { return gauge.value; }, [this](float v) { gauge.value = v; }, end, duration);
+    return tweens.To(
+        gauge, [this] { return gauge.value; }, [this](float v) { gauge.value = v; }, end, duration);
   }
   void Frames(int count, float dt = kFrame) {
     for (int i = 0; i < count; ++i) engine.Frame(dt);
@@ -61,8 +62,14 @@ TEST_F(TweenTest, EachKindMovesItsOwnProperty) {
   node.SetLocalScale({1, 2, 3});
   gauge.anchor = {0, 100};
   tweens.Scale(node, 3, 1.0f).SetEase(Ease::Linear);
-  tweens.To(gauge, [this] { return gauge.anchor; }, [this](Vector2 v) { gauge.anchor = v; }, Vector2{50, 0}, 1.0f).SetEase(Ease::Linear);
-  tweens.To(gauge, [this] { return gauge.tint; }, [this](Color c) { gauge.tint = c; }, Color(1, 0.5f, 0, 0), 1.0f).SetEase(Ease::Linear);
+  tweens
+      .To(
+          gauge, [this] { return gauge.anchor; }, [this](Vector2 v) { gauge.anchor = v; }, Vector2{50, 0}, 1.0f)
+      .SetEase(Ease::Linear);
+  tweens
+      .To(
+          gauge, [this] { return gauge.tint; }, [this](Color c) { gauge.tint = c; }, Color(1, 0.5f, 0, 0), 1.0f)
+      .SetEase(Ease::Linear);
   Frames(2);
   EXPECT_EQ(node.localScale(), (Vector3{2, 2.5f, 3}));
   EXPECT_EQ(gauge.anchor, (Vector2{25, 50}));
@@ -74,7 +81,9 @@ TEST_F(TweenTest, StartValueIsTakenWhenStartedAndFirstStepIsTheNextOne) {
   tweens.Position(node, {3, 0, 0}, 1.0f).SetEase(Ease::Linear);
   node.SetPosition({100, 0, 0});  // moved after the start: the tween still runs from 1
   Tween follower;
-  tweens.To(gauge, [this] { return gauge.value; }, [this](float v) { gauge.value = v; }, 1.0f, kFrame)
+  tweens
+      .To(
+          gauge, [this] { return gauge.value; }, [this](float v) { gauge.value = v; }, 1.0f, kFrame)
       .SetEase(Ease::Linear)
       .OnComplete([&] {
         gauge.value = 5;
@@ -107,7 +116,8 @@ TEST_F(TweenTest, LoopModesOverThreeCycles) {
     SCOPED_TRACE(c.name);
     gauge.value = 0;
     int completions = 0;
-    Tween tween = TweenValue(10, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
+    Tween tween =
+        TweenValue(10, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
     for (int cycle = 0; cycle < c.loops; ++cycle) {
       Frames(1);
       EXPECT_FLOAT_EQ(gauge.value, c.atQuarters[cycle]) << "cycle " << cycle;
@@ -164,7 +174,9 @@ TEST_F(TweenTest, KillingStopsWhereItIsOrCompletesFirst) {
     node.SetLocalScale({1, 1, 1});
     gauge.value = 0;
     int completions = 0;
-    tweens.Position(node, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo).OnComplete([&] { ++completions; });
+    tweens.Position(node, {4, 0, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo).OnComplete([&] {
+      ++completions;
+    });
     tweens.Scale(node, 2, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++completions; });
     Tween other = TweenValue(1, 1.0f).SetEase(Ease::Linear);
     Frames(2);
@@ -211,8 +223,15 @@ TEST_F(TweenTest, ATweenOfADestroyedTargetEndsSilently) {
 
 TEST_F(TweenTest, RealTimeTweensIgnoreTheTimeScale) {
   float scaled = 0, real = 0;
-  tweens.To(gauge, [&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
-  tweens.To(gauge, [&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetRealTime();
+  tweens
+      .To(
+          gauge, [&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f)
+      .SetEase(Ease::Linear);
+  tweens
+      .To(
+          gauge, [&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
+      .SetEase(Ease::Linear)
+      .SetRealTime();
   engine.time().timeScale = 0;
   Frames(2);
   EXPECT_EQ(scaled, 0.0f);

@@ -8,7 +8,7 @@ namespace chimera::testing {
 namespace {
 
 using Action = ScriptedInput::Action;
-const Vector2 kOnButton{100, 100};   // the button covers pixels 50..150 by 75..125
+const Vector2 kOnButton{100, 100};  // the button covers pixels 50..150 by 75..125
 const Vector2 kElsewhere{400, 700};
 
 class ButtonTest : public UiFixture {
@@ -38,7 +38,10 @@ TEST_F(ButtonTest, ClicksOnlyOnAReleaseOverTheButtonAfterAPressOnIt) {
        {{ScriptedInput::Press(kElsewhere)}, {ScriptedInput::Move(kOnButton)}, {ScriptedInput::Release()}},
        0},
       {"press on it, wander off and come back",
-       {{ScriptedInput::Press(kOnButton)}, {ScriptedInput::Move(kElsewhere)}, {ScriptedInput::Move({60, 80})}, {ScriptedInput::Release()}},
+       {{ScriptedInput::Press(kOnButton)},
+        {ScriptedInput::Move(kElsewhere)},
+        {ScriptedInput::Move({60, 80})},
+        {ScriptedInput::Release()}},
        1},
   };
   for (const Case& c : cases) {
@@ -64,8 +67,9 @@ TEST_F(ButtonTest, APressOnAnInteractableButtonIsTheOverlays) {
   counter.clicks = 0;
 
   // Not interactable, disabled or hidden: the press goes through to the scene, and no click.
-  for (auto setUp : std::initializer_list<void (*)(Button&)>{[](Button& b) { b.interactable = false; }, [](Button& b) { b.SetEnabled(false); },
-                                                           [](Button& b) { b.gameObject().SetActive(false); }}) {
+  for (auto setUp : std::initializer_list<void (*)(Button&)>{[](Button& b) { b.interactable = false; },
+                                                             [](Button& b) { b.SetEnabled(false); },
+                                                             [](Button& b) { b.gameObject().SetActive(false); }}) {
     setUp(button);
     Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
     EXPECT_FALSE(input.pressOnOverlay());

@@ -57,7 +57,8 @@ TEST_F(DrawOrderTest, AnOverlayAddedAfterTheCanvasesStillFindsThem) {
   world.EmplaceService<Overlay>();
   world.Frame(0.016f);
   ASSERT_EQ(list.quads.size(), 1u);
-  EXPECT_EQ((std::array{list.quads[0].x0, list.quads[0].y0, list.quads[0].x1, list.quads[0].y1}), (std::array{0.0f, 0.0f, 540.0f, 960.0f}));
+  EXPECT_EQ((std::array{list.quads[0].x0, list.quads[0].y0, list.quads[0].x1, list.quads[0].y1}),
+            (std::array{0.0f, 0.0f, 540.0f, 960.0f}));
 }
 
 TEST(UiTypesTest, DataConfiguresEveryFieldAndCallsTheOperationsByName) {
@@ -72,7 +73,9 @@ TEST(UiTypesTest, DataConfiguresEveryFieldAndCallsTheOperationsByName) {
       {"Image", {"color", "raycastTarget", "sprite", "fillMethod", "fillAmount"}, {"SetFillAmount"}},
       {"TextLabel", {"color", "raycastTarget", "text", "fontSize", "alignment", "spriteSet"}, {"SetText"}},
       {"Button", {"interactable", "targetGraphic", "pressedColor", "onClick"}, {"SetInteractable"}},
-      {"Slider", {"interactable", "minValue", "maxValue", "value", "fillRect", "handleRect", "onValueChanged"}, {"SetValue", "SetInteractable"}},
+      {"Slider",
+       {"interactable", "minValue", "maxValue", "value", "fillRect", "handleRect", "onValueChanged"},
+       {"SetValue", "SetInteractable"}},
       {"Sprite", {"shape", "size", "cornerRadius", "strokeWidth", "pixelsPerUnit"}, {}},
       {"SpriteSet", {"sprites"}, {}},
   };

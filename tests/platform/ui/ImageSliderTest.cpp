@@ -140,7 +140,8 @@ TEST_F(ImageSliderTest, ARoundedPanelKeepsItsCornersAndAFillCutsThroughTheSlices
   auto owned = std::make_unique<Sprite>();
   owned->cornerRadius = 32;  // texels; at 2 texels per unit a 16-unit border, 8 pixels on screen
   Sprite& rounded = static_cast<Sprite&>(engine.AdoptAsset("ui/rounded", std::move(owned)));
-  Image& panel = MakeRect("panel", canvas, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 100}}).gameObject().AddComponent<Image>();
+  Image& panel =
+      MakeRect("panel", canvas, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 100}}).gameObject().AddComponent<Image>();
   panel.sprite = &rounded;
   Frame();
   ASSERT_EQ(drawList.quads.size(), 9u);

@@ -9,8 +9,8 @@ TEST(CanvasScaleTest, TheWholeReferenceFitsOnTallAndWideWindows) {
     float scale;
   };
   const Case cases[] = {
-      {540, 960, 0.5f},         // the reference's own shape
-      {1080, 2400, 1.0f},       // taller: the width decides
+      {540, 960, 0.5f},                 // the reference's own shape
+      {1080, 2400, 1.0f},               // taller: the width decides
       {1200, 1600, 1600.0f / 1920.0f},  // wider: the height decides
       {1920, 1080, 1080.0f / 1920.0f},  // landscape desktop window
   };
@@ -34,11 +34,26 @@ TEST_F(LayoutTest, AnchoredRectanglesAtTwoWindowSizes) {
     Rect wide;      // canvas units at 1200 x 1600 (canvas 1440 x 1920)
   };
   const Case cases[] = {
-      {"stretched with a margin", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, {20, 20, 1040, 1880}, {20, 20, 1400, 1880}},
-      {"top-right corner, pivot in the corner", {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}}, {870, 1810, 200, 100}, {1230, 1810, 200, 100}},
-      {"bottom-left corner, centred pivot", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {150, 60}, {200, 100}}, {50, 10, 200, 100}, {50, 10, 200, 100}},
-      {"centre, pivot at the bottom", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 100}, {300, 50}}, {390, 1060, 300, 50}, {570, 1060, 300, 50}},
-      {"bar stretched along the top", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-100, 80}}, {50, 1810, 980, 80}, {50, 1810, 1340, 80}},
+      {"stretched with a margin",
+       {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}},
+       {20, 20, 1040, 1880},
+       {20, 20, 1400, 1880}},
+      {"top-right corner, pivot in the corner",
+       {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}},
+       {870, 1810, 200, 100},
+       {1230, 1810, 200, 100}},
+      {"bottom-left corner, centred pivot",
+       {{0, 0}, {0, 0}, {0.5f, 0.5f}, {150, 60}, {200, 100}},
+       {50, 10, 200, 100},
+       {50, 10, 200, 100}},
+      {"centre, pivot at the bottom",
+       {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 100}, {300, 50}},
+       {390, 1060, 300, 50},
+       {570, 1060, 300, 50}},
+      {"bar stretched along the top",
+       {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-100, 80}},
+       {50, 1810, 980, 80},
+       {50, 1810, 1340, 80}},
   };
   std::vector<RectTransform*> rects;
   for (const Case& c : cases) rects.push_back(&MakeRect(c.name, canvas, c.layout));
@@ -135,8 +150,10 @@ TEST_F(LayoutTest, ContainmentFollowsTheRectangle) {
     Vector2 point;
     bool inside;
   };
-  const Case cases[] = {{{100, 125}, true}, {{50, 100}, true}, {{150, 150}, true}, {{49.5f, 125}, false}, {{100, 151}, false}};
-  for (const Case& c : cases) EXPECT_EQ(RectTransform::RectangleContainsScreenPoint(box, c.point), c.inside) << c.point.x << ", " << c.point.y;
+  const Case cases[] = {
+      {{100, 125}, true}, {{50, 100}, true}, {{150, 150}, true}, {{49.5f, 125}, false}, {{100, 151}, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(RectTransform::RectangleContainsScreenPoint(box, c.point), c.inside) << c.point.x << ", " << c.point.y;
 }
 
 }  // namespace

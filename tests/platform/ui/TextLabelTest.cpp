@@ -66,7 +66,8 @@ TEST_F(TextLabelTest, IconsSitBetweenTheGlyphsInReadingOrder) {
   label.SetText("1<sprite=0>2<sprite=1>4<sprite=3>");
   Frame();
   ASSERT_EQ(drawList.quads.size(), 6u);
-  const int expected[] = {GlyphTexture(), IconTexture(0), GlyphTexture(), IconTexture(1), GlyphTexture(), IconTexture(3)};
+  const int expected[] = {GlyphTexture(), IconTexture(0), GlyphTexture(),
+                          IconTexture(1), GlyphTexture(), IconTexture(3)};
   for (size_t i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(drawList.quads[i].texture, expected[i]);
@@ -141,9 +142,9 @@ TEST_F(TextLabelTest, Utf8OutsideTheAtlasAndBrokenBytesShowAsQuestionMarks) {
     std::vector<const Glyph*> glyphs;
   };
   const Case cases[] = {
-      {"\xC3\xA9", {&eAcute}},                   // Latin-1: in the atlas
-      {"\xE2\x82\xAC", {&question}},              // the euro sign: not in it
-      {"\xE2\x82", {&question, &question}},       // cut short
+      {"\xC3\xA9", {&eAcute}},                      // Latin-1: in the atlas
+      {"\xE2\x82\xAC", {&question}},                // the euro sign: not in it
+      {"\xE2\x82", {&question, &question}},         // cut short
       {"\xC3(", {&question, &Atlas().Find(U'(')}},  // a lead byte without its follower
   };
   for (const Case& c : cases) {
@@ -163,7 +164,8 @@ TEST_F(TextLabelTest, AnIconTheSetLacksIsReportedOnceAndLeftOut) {
   ASSERT_EQ(drawList.quads.size(), 1u);
   EXPECT_EQ(drawList.quads[0].texture, GlyphTexture());
   EXPECT_EQ(log.Warnings(), 1);
-  EXPECT_TRUE(log.Contains("Text label 'canvas/label': <sprite=7> is not drawn: its sprite set 'operations' has no icon 7"));
+  EXPECT_TRUE(
+      log.Contains("Text label 'canvas/label': <sprite=7> is not drawn: its sprite set 'operations' has no icon 7"));
 
   label.spriteSet = nullptr;
   label.SetText("<sprite=1>");
@@ -216,7 +218,8 @@ TEST_F(TextLabelTest, TextLargerThanTheBiggestAtlasIsScaledUpFromIt) {
   Frame();
   const GlyphAtlas& biggest = *overlay.Atlas(Font::kMaxAtlasPixels);
   ASSERT_EQ(drawList.quads.size(), 1u);
-  EXPECT_NEAR(drawList.quads[0].y1 - drawList.quads[0].y0, (biggest.ascent - biggest.descent) * 500.0f / Font::kMaxAtlasPixels, 1e-2f);
+  EXPECT_NEAR(drawList.quads[0].y1 - drawList.quads[0].y0,
+              (biggest.ascent - biggest.descent) * 500.0f / Font::kMaxAtlasPixels, 1e-2f);
 }
 
 }  // namespace

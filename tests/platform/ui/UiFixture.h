@@ -1,10 +1,10 @@
 #pragma once
 // A small world with the services the overlay needs and helpers to build overlay trees.
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"

@@ -9,7 +9,10 @@ namespace chimera::testing {
 void RegisterTestTypes() {
   RegisterRenderTypes();
   RegisterUiTypes();
-  Reflect<ClickCounter>("ClickCounter").Base<Component>().Method<&ClickCounter::Count>("Count").Method<&ClickCounter::Fail>("Fail");
+  Reflect<ClickCounter>("ClickCounter")
+      .Base<Component>()
+      .Method<&ClickCounter::Count>("Count")
+      .Method<&ClickCounter::Fail>("Fail");
 }
 
 }  // namespace chimera::testing

@@ -38,7 +38,8 @@ TEST_F(WorldCanvasTest, AWorldCanvasSitsWhereTheCameraSeesItsNodeAndShrinksWithD
   const Vector2 centre{270 + 1 * pixelsPerWorldUnitAtDepth1 / 10, 480};
   ExpectRect(canvas.gameObject().GetComponent<RectTransform>()->screenRect(),
              {centre.x - 100 * perUnit, centre.y - 50 * perUnit, 200 * perUnit, 100 * perUnit}, 1e-2f);
-  ExpectRect(corner.screenRect(), {centre.x + 50 * perUnit, centre.y + 30 * perUnit, 50 * perUnit, 20 * perUnit}, 1e-2f);
+  ExpectRect(corner.screenRect(), {centre.x + 50 * perUnit, centre.y + 30 * perUnit, 50 * perUnit, 20 * perUnit},
+             1e-2f);
   Frame();
   ASSERT_EQ(drawList.quads.size(), 1u);
   EXPECT_NEAR(drawList.quads[0].x1 - drawList.quads[0].x0, 200 * perUnit, 1e-2f);

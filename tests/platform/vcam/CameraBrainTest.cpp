@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -35,7 +35,8 @@ class CameraBrainTest : public ::testing::Test {
     return object;
   }
   template <class T = VirtualCamera>
-  T& AddCamera(const std::string& name, Vector3 position, float yaw, float fov, int priority = 10, Transform* parent = nullptr) {
+  T& AddCamera(const std::string& name, Vector3 position, float yaw, float fov, int priority = 10,
+               Transform* parent = nullptr) {
     GameObject& object = engine.CreateObject(name, parent);
     object.transform().SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
     T& vcam = object.AddComponent<T>();
@@ -64,7 +65,12 @@ TEST_F(CameraBrainTest, ShowsTheHighestPriorityThenTheLatestActivated) {
       {"equal priorities: the later one", [] {}, &second},
       {"the shown one goes off", [&] { second.gameObject().SetActive(false); }, &first},
       {"it comes back and is the latest again", [&] { second.gameObject().SetActive(true); }, &second},
-      {"re-enabling makes a camera the latest", [&] { first.SetEnabled(false); first.SetEnabled(true); }, &first},
+      {"re-enabling makes a camera the latest",
+       [&] {
+         first.SetEnabled(false);
+         first.SetEnabled(true);
+       },
+       &first},
       {"a higher priority wins over recency", [&] { low.priority = 30; }, &low},
       {"a destroyed camera is no longer a candidate", [&] { engine.Destroy(low.gameObject()); }, &first},
   };
@@ -167,11 +173,9 @@ TEST_F(CameraBrainTest, AMixingCameraAveragesItsChildrenByWeight) {
     float yaw, fov;
   };
   const Case cases[] = {
-      {1, 0, {0, 0, 0}, 0, 40},
-      {0, 1, {8, 0, 0}, 90, 80},
-      {0.5f, 0.5f, {4, 0, 0}, 45, 60},
-      {3, 1, {2, 0, 0}, 22.5f, 50},  // weights need not add up to 1
-      {0, 0, {0, 5, 0}, 0, 30},      // nothing weighted: the mixer's own node
+      {1, 0, {0, 0, 0}, 0, 40},        {0, 1, {8, 0, 0}, 90, 80},
+      {0.5f, 0.5f, {4, 0, 0}, 45, 60}, {3, 1, {2, 0, 0}, 22.5f, 50},  // weights need not add up to 1
+      {0, 0, {0, 5, 0}, 0, 30},                                       // nothing weighted: the mixer's own node
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "weights " << c.near << ", " << c.far);

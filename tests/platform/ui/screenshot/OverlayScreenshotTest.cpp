@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 #include "OverlayTestScene.h"
 #include "platform/app/Application.h"
@@ -27,14 +27,18 @@ struct Rgb {
   int r, g, b;
 };
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 Rgb Expected(const Color& c) {
   auto channel = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
-bool Near(const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+bool Near(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+}
 
 class OverlayScreenshotTest : public ::testing::Test {
  protected:
@@ -94,17 +98,19 @@ TEST_F(OverlayScreenshotTest, TheOverlayIsDrawnOverTheSceneAsItsDrawListSays) {
   };
   const OverlayDrawList& list = engine.Get<OverlayDrawList>();
   for (int i = 0; i < 4; ++i) {
-    probes.push_back({"a gate panel beside its label", Inside(*scene.gatePanels[i], 0.08f, 0.5f), scene.gatePanels[i]->color});
+    probes.push_back(
+        {"a gate panel beside its label", Inside(*scene.gatePanels[i], 0.08f, 0.5f), scene.gatePanels[i]->color});
     // The centre of each operation icon is solid in every one of the four shapes.
     int icon = engine.Get<Overlay>().TextureId(scene.gateLabels[i]->spriteSet->Get(i)->texture());
-    auto quad = std::find_if(list.quads.begin(), list.quads.end(), [&](const OverlayQuad& q) { return q.texture == icon; });
+    auto quad =
+        std::find_if(list.quads.begin(), list.quads.end(), [&](const OverlayQuad& q) { return q.texture == icon; });
     ASSERT_NE(quad, list.quads.end());
     probes.push_back({"the centre of a gate's icon", {(quad->x0 + quad->x1) / 2, (quad->y0 + quad->y1) / 2}, gateText});
   }
   for (const Probe& probe : probes) {
     Rgb seen = At(probe.where);
-    EXPECT_TRUE(Near(seen, Expected(probe.colour))) << probe.what << " at " << probe.where.x << ", " << probe.where.y << ": saw " << seen
-                                                    << ", expected " << Expected(probe.colour);
+    EXPECT_TRUE(Near(seen, Expected(probe.colour))) << probe.what << " at " << probe.where.x << ", " << probe.where.y
+                                                    << ": saw " << seen << ", expected " << Expected(probe.colour);
   }
 }
 

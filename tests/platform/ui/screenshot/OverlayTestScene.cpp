@@ -66,8 +66,9 @@ OverlayTestScene BuildOverlayTestScene(Engine& engine) {
   Sprite& circle = MakeSprite(engine, "ui/circle", SpriteShape::Circle);
   auto set = std::make_unique<SpriteSet>();
   set->name = "operations";
-  set->sprites = {&MakeSprite(engine, "ui/minus", SpriteShape::Minus), &MakeSprite(engine, "ui/plus", SpriteShape::Plus),
-                  &MakeSprite(engine, "ui/multiply", SpriteShape::Multiply), &MakeSprite(engine, "ui/divide", SpriteShape::Divide)};
+  set->sprites = {
+      &MakeSprite(engine, "ui/minus", SpriteShape::Minus), &MakeSprite(engine, "ui/plus", SpriteShape::Plus),
+      &MakeSprite(engine, "ui/multiply", SpriteShape::Multiply), &MakeSprite(engine, "ui/divide", SpriteShape::Divide)};
   SpriteSet* icons = &static_cast<SpriteSet&>(engine.AdoptAsset("ui/operations", std::move(set)));
 
   GameObject& root = engine.CreateObject("canvas");
@@ -77,12 +78,12 @@ OverlayTestScene BuildOverlayTestScene(Engine& engine) {
   // A top panel with a title and the evolution progress bar, filled 62 %.
   RectTransform& top = MakeRect(engine, "top", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 220}});
   AddImage(top, Color(0.13f, 0.16f, 0.24f, 0.92f), &rounded);
-  AddLabel(MakeRect(engine, "title", top, {{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}}), "Level 3  <sprite=1>4 LEG", 64, Color::White(),
-           icons);
+  AddLabel(MakeRect(engine, "title", top, {{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-60, 0}}),
+           "Level 3  <sprite=1>4 LEG", 64, Color::White(), icons);
   RectTransform& bar = MakeRect(engine, "progress", top, {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {-80, -40}});
   AddImage(bar, Color(0.05f, 0.06f, 0.1f, 1), &rounded);
-  scene.progressFill = &AddImage(MakeRect(engine, "fill", bar, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}}), Color(0.35f, 0.85f, 0.4f, 1),
-                                 &rounded);
+  scene.progressFill = &AddImage(MakeRect(engine, "fill", bar, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}}),
+                                 Color(0.35f, 0.85f, 0.4f, 1), &rounded);
   scene.progressFill->fillMethod = FillMethod::Horizontal;
   scene.progressFill->SetFillAmount(0.62f);
 
@@ -105,7 +106,8 @@ OverlayTestScene BuildOverlayTestScene(Engine& engine) {
   const Color colours[] = {{0.85f, 0.25f, 0.25f}, {0.2f, 0.6f, 0.95f}, {0.25f, 0.75f, 0.35f}, {0.7f, 0.35f, 0.85f}};
   for (int i = 0; i < 4; ++i) {
     Vector2 at{i % 2 == 0 ? -250.0f : 250.0f, i < 2 ? 250.0f : -50.0f};
-    RectTransform& gate = MakeRect(engine, "gate" + std::to_string(i), canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {440, 240}});
+    RectTransform& gate = MakeRect(engine, "gate" + std::to_string(i), canvas,
+                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, at, {440, 240}});
     scene.gatePanels[i] = &AddImage(gate, colours[i], &rounded);
     scene.gateLabels[i] = &AddLabel(MakeRect(engine, "label", gate, kFill), headers[i], 120, Color::White(), icons);
   }
@@ -115,8 +117,9 @@ OverlayTestScene BuildOverlayTestScene(Engine& engine) {
   AddImage(claim, Color(1, 0.75f, 0.1f, 1), &rounded);
   claim.gameObject().AddComponent<Button>();
   AddLabel(MakeRect(engine, "caption", claim, kFill), "CLAIM", 80, Color(0.2f, 0.1f, 0, 1), nullptr);
-  AddLabel(MakeRect(engine, "note", canvas, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 400}, {-100, 200}}), "Left-aligned text\nwith two lines: 1.5X \xC3\x97 2", 48,
-           Color(0.1f, 0.1f, 0.1f, 1), icons, TextAlignment::MiddleLeft);
+  AddLabel(MakeRect(engine, "note", canvas, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 400}, {-100, 200}}),
+           "Left-aligned text\nwith two lines: 1.5X \xC3\x97 2", 48, Color(0.1f, 0.1f, 0.1f, 1), icons,
+           TextAlignment::MiddleLeft);
 
   // A wall's multiplier label on a world-space canvas, 12 units ahead and to the right.
   GameObject& wall = engine.CreateObject("wall label");
