@@ -10,6 +10,20 @@
 
 namespace chimera {
 
+namespace {
+/// Squared distance in metres² below which two points count as the same (also the cross
+/// product's squared length below which two directions count as parallel).
+constexpr float kSamePointSqr = 9.9999994e-11f;
+/// Fraction per second of the remaining way to the finger the part covers while it follows.
+constexpr float kFollowRate = 10.0f;
+/// Length in metres below which the part-to-creature offset has no direction.
+constexpr float kMinDirectionLength = 1e-5f;
+/// Seconds the part takes to turn to its side's angles (or to zero) when pressed.
+constexpr float kTurnSeconds = 0.2f;
+/// Metres the pointer ray reaches when looking for a surface to carry the part on.
+constexpr float kPointerRayLength = 1000.0f;
+}  // namespace
+
 void DragObject::Start() {
   player = ReferenceBody::instance ? &ReferenceBody::instance->transform() : nullptr;
   targetPosition = transform().position();
@@ -17,8 +31,8 @@ void DragObject::Start() {
 
 void DragObject::Update() {
   Vector3 position = transform().position();
-  if (Vector3::SqrDistance(position, targetPosition) < 9.9999994e-11f || !canMove) return;
-  float t = Mathf::Clamp01(engine().time().deltaTime * 10.0f);
+  if (Vector3::SqrDistance(position, targetPosition) < kSamePointSqr || !canMove) return;
+  float t = Mathf::Clamp01(engine().time().deltaTime * kFollowRate);
   transform().SetPosition(position + (targetPosition - position) * t);
 }
 
@@ -29,9 +43,9 @@ void DragObject::UpdateZ() {
 float DragObject::CheckDirection(Vector3 point, Vector3 target, Vector3 forward) const {
   Vector3 d = target - point;
   float length = d.Magnitude();
-  d = length > 1e-5f ? d / length : Vector3::Zero();
+  d = length > kMinDirectionLength ? d / length : Vector3::Zero();
   Vector3 c = Vector3::Cross(d, forward);
-  if (c.SqrMagnitude() < 9.9999994e-11f) return 0.0f;
+  if (c.SqrMagnitude() < kSamePointSqr) return 0.0f;
   return c.y > 0 ? 1.0f : -1.0f;
 }
 
@@ -46,7 +60,8 @@ Vector3 DragObject::GetMousePosition() {
   if (!camera) return transform().position();
   Vector3 fallback = camera->ScreenToWorldPoint({screen.x, screen.y, zCoord});
   ray = camera->ScreenPointToRay(screen);
-  if (engine().Get<Physics>().Raycast(ray.origin, ray.direction, hitData, 1000.0f, layerMask)) return hitData.point;
+  if (engine().Get<Physics>().Raycast(ray.origin, ray.direction, hitData, kPointerRayLength, layerMask))
+    return hitData.point;
   return fallback;
 }
 
@@ -63,9 +78,9 @@ void DragObject::OnPointerDown() {
     float side = Side();
     Vector3 angles = side > 0 ? Quaternion::Euler(rightAngle).EulerAngles()
                               : (side < 0 ? Quaternion::Euler(leftAngle).EulerAngles() : Vector3::Zero());
-    PartMotion::TurnTo(*this, angles, 0.2f);
+    PartMotion::TurnTo(*this, angles, kTurnSeconds);
   } else if (setRotToZero) {
-    PartMotion::TurnTo(*this, Vector3::Zero(), 0.2f);
+    PartMotion::TurnTo(*this, Vector3::Zero(), kTurnSeconds);
   }
 }
 
