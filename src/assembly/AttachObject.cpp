@@ -37,41 +37,53 @@ void AttachObject::Update() {
   Camera* camera = Camera::main(engine());
   if (!camera) return;
 
-  Ray sight = camera->ScreenPointToRay(camera->WorldToScreenPoint(transform().position()));
-  RaycastHit hit;
   const Vector3 pointer = input.pointerScreenPoint();
-  if (!engine().Get<Physics>().Raycast(sight.origin, sight.direction, hit, Physics::Unlimited, raycastLayer)) {
+  Transform* slot = SlotBehindPart(*camera);
+  if (!slot) {
     attachmentTimeMousePos = pointer;
     DeselectObject();
     return;
   }
-  Transform& slot = *hit.transform;
   if (Vector3::Distance(attachmentTimeMousePos, pointer) > minDistanceToDetachObject) {
     DeselectObject();
     return;
   }
-  if (highlight) {
-    highlight->Deselect();
-    highlight = nullptr;
-  }
+  HighlightSlot(*slot);
+  target = slot;
+  if (!flag) FlyOnto(*slot, pointer);
+  newParent = slot->parent();
+}
+
+Transform* AttachObject::SlotBehindPart(const Camera& camera) {
+  Ray sight = camera.ScreenPointToRay(camera.WorldToScreenPoint(transform().position()));
+  RaycastHit hit;
+  if (!engine().Get<Physics>().Raycast(sight.origin, sight.direction, hit, Physics::Unlimited, raycastLayer))
+    return nullptr;
+  return hit.transform.Get();
+}
+
+void AttachObject::HighlightSlot(Transform& slot) {
+  ClearHighlight();
   highlight = slot.gameObject().GetComponent<HighlightObject>();
   if (highlight) highlight->Select();
-  target = &slot;
-  if (!flag) {
-    PartMotion::MoveTo(*this, slot.position(), flyTime, flyEase);
-    PartMotion::TurnTo(*this, slot.eulerAngles(), flyTime, flyEase);
-    flag = true;
-    if (dragObject) dragObject->canMove = false;
-    attachmentTimeMousePos = pointer;
-  }
-  newParent = slot.parent();
+}
+
+void AttachObject::ClearHighlight() {
+  if (!highlight) return;
+  highlight->Deselect();
+  highlight = nullptr;
+}
+
+void AttachObject::FlyOnto(Transform& slot, const Vector3& pointer) {
+  PartMotion::MoveTo(*this, slot.position(), flyTime, flyEase);
+  PartMotion::TurnTo(*this, slot.eulerAngles(), flyTime, flyEase);
+  flag = true;
+  if (dragObject) dragObject->canMove = false;
+  attachmentTimeMousePos = pointer;
 }
 
 void AttachObject::DeselectObject() {
-  if (highlight) {
-    highlight->Deselect();
-    highlight = nullptr;
-  }
+  ClearHighlight();
   target = nullptr;
   if (dragObject) dragObject->canMove = true;
   flag = false;
@@ -89,8 +101,8 @@ void AttachObject::SetLegToCharacter() {
   GameObject& part = gameObject();
   slot->gameObject().SetActive(false);
   if (part.CompareTag(Tags::Leg) || part.CompareTag(Tags::Arm)) {
-    if (PartAnimator* position = slot->gameObject().GetComponentInParent<PartAnimator>())
-      position->AddPart(transform());
+    if (PartAnimator* limbAnimator = slot->gameObject().GetComponentInParent<PartAnimator>())
+      limbAnimator->AddPart(transform());
   }
   if (part.CompareTag(Tags::Head)) {
     if (slot->childCount() > 0) engine().Destroy(slot->GetChild(0)->gameObject());

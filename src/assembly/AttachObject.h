@@ -10,6 +10,7 @@
 
 namespace chimera {
 
+class Camera;
 class CharacterJoint;
 class DragObject;
 class HighlightObject;
@@ -48,6 +49,15 @@ class AttachObject : public Component {
   void SetLegToCharacter();
   /// Lets go of the slot the part sat on.
   void DeselectObject();
+
+ private:
+  /// The slot seen through the part's centre from the camera, or null.
+  Transform* SlotBehindPart(const Camera& camera);
+  /// Lights the slot up in place of the one lit before.
+  void HighlightSlot(Transform& slot);
+  void ClearHighlight();
+  /// Starts the flight onto the slot and holds the drag while the part snaps there.
+  void FlyOnto(Transform& slot, const Vector3& pointer);
 };
 
 }  // namespace chimera

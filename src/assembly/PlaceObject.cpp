@@ -15,9 +15,16 @@
 namespace chimera {
 
 namespace {
-/// Turns a node's forward toward a direction by at most one radian and looks along the result.
+/// Radians a node's forward turns toward a wanted direction in one frame.
+constexpr float kMaxTurnPerFrame = 1.0f;
+/// Metres the pointer ray reaches when looking for the creature's body.
+constexpr float kBodyRayLength = 100000.0f;
+/// Seconds the part takes to turn back to its start angles when the pointer leaves the body.
+constexpr float kTurnBackSeconds = 0.1f;
+
+/// Turns a node's forward toward a direction by at most kMaxTurnPerFrame and looks along the result.
 void FaceTowards(Transform& node, const Vector3& direction) {
-  Vector3 turned = Vector3::RotateTowards(node.forward(), direction, 1.0f, 0.0f);
+  Vector3 turned = Vector3::RotateTowards(node.forward(), direction, kMaxTurnPerFrame, 0.0f);
   node.SetRotation(Quaternion::LookRotation(turned));
 }
 }  // namespace
@@ -38,29 +45,39 @@ void PlaceObject::Update() {
   if (childAlwaysFace && transform().childCount() > 0) FaceTowards(*transform().GetChild(0), direction);
   if (!canMove) return;
   const Input& input = engine().Get<Input>();
-  if (input.GetPointer()) {
-    Camera* camera = Camera::main(engine());
-    RaycastHit hit;
-    if (camera) {
-      Ray ray = camera->ScreenPointToRay(input.pointerScreenPoint());
-      if (engine().Get<Physics>().Raycast(ray.origin, ray.direction, hit, 100000.0f, monsterLayer)) {
-        vertexData = hit.transform ? hit.transform->gameObject().GetComponentInParent<VertexData>() : nullptr;
-        if (vertexData) {
-          transform().SetPosition(hit.point);
-          FaceTowards(transform(), hit.normal);
-          if (dragObject) {
-            dragObject->canMove = false;
-            dragObject->UpdateZ();
-          }
-        }
-      } else {
-        vertexData = nullptr;
-        if (dragObject) dragObject->canMove = true;
-        PartMotion::TurnTo(*this, startRotation, 0.1f);
-      }
-    }
+  if (input.GetPointer()) FollowPointer(input);
+  if (input.GetPointerUp()) Release();
+}
+
+void PlaceObject::FollowPointer(const Input& input) {
+  Camera* camera = Camera::main(engine());
+  if (!camera) return;
+  Ray ray = camera->ScreenPointToRay(input.pointerScreenPoint());
+  RaycastHit hit;
+  if (!engine().Get<Physics>().Raycast(ray.origin, ray.direction, hit, kBodyRayLength, monsterLayer)) {
+    LeaveBody();
+    return;
   }
-  if (!input.GetPointerUp()) return;
+  vertexData = hit.transform ? hit.transform->gameObject().GetComponentInParent<VertexData>() : nullptr;
+  if (vertexData) SitOnSurface(hit);
+}
+
+void PlaceObject::SitOnSurface(const RaycastHit& hit) {
+  transform().SetPosition(hit.point);
+  FaceTowards(transform(), hit.normal);
+  // The surface carries the part now; the drag resumes at the depth the part has here.
+  if (!dragObject) return;
+  dragObject->canMove = false;
+  dragObject->UpdateZ();
+}
+
+void PlaceObject::LeaveBody() {
+  vertexData = nullptr;
+  if (dragObject) dragObject->canMove = true;
+  PartMotion::TurnTo(*this, startRotation, kTurnBackSeconds);
+}
+
+void PlaceObject::Release() {
   if (vertexData) {
     SetEnabled(false);
     SetChild();
@@ -69,11 +86,10 @@ void PlaceObject::Update() {
   // A part let go away from the body stops reacting until it is pressed again, so that a later
   // press elsewhere cannot snap it onto the body.
   canMove = false;
-  if (resetToOriginalPosition) {
-    vertexData = nullptr;
-    if (dragObject) dragObject->canMove = false;
-    PartMotion::ReturnToStart(*this, startPosition, startRotation);
-  }
+  if (!resetToOriginalPosition) return;
+  vertexData = nullptr;
+  if (dragObject) dragObject->canMove = false;
+  PartMotion::ReturnToStart(*this, startPosition, startRotation);
 }
 
 void PlaceObject::SetChild() {
@@ -81,7 +97,7 @@ void PlaceObject::SetChild() {
   body.SetAsChild(transform());
   GameObject& part = gameObject();
   if (part.CompareTag(Tags::Leg)) {
-    if (PartAnimator* position = body.gameObject().GetComponent<PartAnimator>()) position->AddPart(transform());
+    if (PartAnimator* limbAnimator = body.gameObject().GetComponent<PartAnimator>()) limbAnimator->AddPart(transform());
   } else if (part.CompareTag(Tags::Arm)) {
     ArmAnimater* arm = part.GetComponent<ArmAnimater>();
     HandAttacher* attacher = body.gameObject().GetComponent<HandAttacher>();

@@ -5,10 +5,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/LayerMask.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace chimera {
 
 class DragObject;
+class Input;
 class VertexData;
 
 class PlaceObject : public Component {
@@ -34,6 +36,16 @@ class PlaceObject : public Component {
   void OnPointerDown() override;
   /// Ties the part to the body under it and starts its limbs following the rig.
   void SetChild();
+
+ private:
+  /// While the button is held: rides the body surface under the pointer, or lets the drag go on.
+  void FollowPointer(const Input& input);
+  /// Puts the part on the surface point, facing out, and stops the drag from moving it.
+  void SitOnSurface(const RaycastHit& hit);
+  /// The pointer is off the body: forgets it, hands the part back to the drag and turns it home.
+  void LeaveBody();
+  /// The button went up: places the part on the body under it, or lets it go.
+  void Release();
 };
 
 }  // namespace chimera
