@@ -12,25 +12,12 @@
 namespace chimera {
 
 using physics_detail::AcceptFinite;
-using physics_detail::Warn;
+using physics_detail::ResetIfNotFinite;
 
 namespace {
 
 constexpr float kMaximumTwist = 180;
 constexpr float kMaximumSwing = 177;
-
-// A loaded limit that cannot be used goes back to its default, with a warning.
-void CheckLimit(const CharacterJoint& joint, const char* setting, float& value, float fallback) {
-  if (std::isfinite(value)) return;
-  Warn(joint, std::string(setting) + " is not a finite number; it is set to " + FormatGeneral(fallback));
-  value = fallback;
-}
-
-void CheckVector(const CharacterJoint& joint, const char* setting, Vector3& value, const Vector3& fallback) {
-  if (value.IsFinite()) return;
-  Warn(joint, std::string(setting) + " is not a finite number; it is set to its default");
-  value = fallback;
-}
 
 }  // namespace
 
@@ -46,14 +33,14 @@ void CharacterJoint::OnDisable() {
 }
 
 void CharacterJoint::CheckValues() {
-  CheckVector(*this, "anchor", anchor_, {});
-  CheckVector(*this, "axis", axis_, {1, 0, 0});
-  CheckVector(*this, "swingAxis", swingAxis_, {0, 1, 0});
-  CheckVector(*this, "connectedAnchor", connectedAnchor_, {});
-  CheckLimit(*this, "lowTwistLimit", lowTwistLimit_, -20);
-  CheckLimit(*this, "highTwistLimit", highTwistLimit_, 70);
-  CheckLimit(*this, "swing1Limit", swing1Limit_, 40);
-  CheckLimit(*this, "swing2Limit", swing2Limit_, 40);
+  ResetIfNotFinite(*this, "anchor", anchor_, {});
+  ResetIfNotFinite(*this, "axis", axis_, {1, 0, 0});
+  ResetIfNotFinite(*this, "swingAxis", swingAxis_, {0, 1, 0});
+  ResetIfNotFinite(*this, "connectedAnchor", connectedAnchor_, {});
+  ResetIfNotFinite(*this, "lowTwistLimit", lowTwistLimit_, -20);
+  ResetIfNotFinite(*this, "highTwistLimit", highTwistLimit_, 70);
+  ResetIfNotFinite(*this, "swing1Limit", swing1Limit_, 40);
+  ResetIfNotFinite(*this, "swing2Limit", swing2Limit_, 40);
   lowTwistLimit_ = Mathf::Clamp(lowTwistLimit_, -kMaximumTwist, kMaximumTwist);
   highTwistLimit_ = Mathf::Clamp(highTwistLimit_, -kMaximumTwist, kMaximumTwist);
   if (lowTwistLimit_ > highTwistLimit_) std::swap(lowTwistLimit_, highTwistLimit_);

@@ -1,5 +1,7 @@
 #include "platform/physics/Diagnostics.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 
@@ -30,6 +32,18 @@ bool AcceptFinite(const Component& owner, const char* setting, const Vector3& va
 
 bool AcceptFinite(const Component& owner, const char* setting, const Quaternion& value) {
   return value.IsFinite() || Refuse(owner, setting);
+}
+
+void ResetIfNotFinite(const Component& owner, const char* setting, float& value, float fallback) {
+  if (std::isfinite(value)) return;
+  Warn(owner, std::string(setting) + " is not a finite number; it is set to " + FormatGeneral(fallback));
+  value = fallback;
+}
+
+void ResetIfNotFinite(const Component& owner, const char* setting, Vector3& value, const Vector3& fallback) {
+  if (value.IsFinite()) return;
+  Warn(owner, std::string(setting) + " is not a finite number; it is set to its default");
+  value = fallback;
 }
 
 }  // namespace chimera::physics_detail

@@ -19,6 +19,10 @@ bool AcceptFinite(const Component& owner, const char* setting, float value);
 bool AcceptFinite(const Component& owner, const char* setting, const Vector3& value);
 /// The same for rotations.
 bool AcceptFinite(const Component& owner, const char* setting, const Quaternion& value);
+/// A loaded setting that is not finite goes back to fallback, with a warning naming fallback.
+void ResetIfNotFinite(const Component& owner, const char* setting, float& value, float fallback);
+/// The same for vectors; the warning says the setting went back to its default.
+void ResetIfNotFinite(const Component& owner, const char* setting, Vector3& value, const Vector3& fallback);
 /// Writes a warning about the component.
 void Warn(const Component& component, const std::string& text);
 

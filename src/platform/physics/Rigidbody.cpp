@@ -12,6 +12,7 @@ namespace chimera {
 
 using physics_detail::AcceptFinite;
 using physics_detail::FromBullet;
+using physics_detail::ResetIfNotFinite;
 using physics_detail::ToBullet;
 using physics_detail::Warn;
 
@@ -19,13 +20,6 @@ namespace {
 
 constexpr float kMinimumMass = 1e-7f;
 constexpr float kMaximumMass = 1e9f;
-
-// A loaded value that cannot be used goes back to its default, with a warning.
-void CheckFinite(const Rigidbody& body, const char* setting, float& value, float fallback) {
-  if (std::isfinite(value)) return;
-  Warn(body, std::string(setting) + " is not a finite number; it is set to " + FormatGeneral(fallback));
-  value = fallback;
-}
 
 }  // namespace
 
@@ -41,11 +35,11 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::CheckValues() {
-  CheckFinite(*this, "mass", mass_, 1);
-  CheckFinite(*this, "drag", drag_, 0);
-  CheckFinite(*this, "angularDrag", angularDrag_, 0.05f);
-  CheckFinite(*this, "maxLinearVelocity", maxLinearVelocity_, 500);
-  CheckFinite(*this, "maxAngularVelocity", maxAngularVelocity_, 50);
+  ResetIfNotFinite(*this, "mass", mass_, 1);
+  ResetIfNotFinite(*this, "drag", drag_, 0);
+  ResetIfNotFinite(*this, "angularDrag", angularDrag_, 0.05f);
+  ResetIfNotFinite(*this, "maxLinearVelocity", maxLinearVelocity_, 500);
+  ResetIfNotFinite(*this, "maxAngularVelocity", maxAngularVelocity_, 50);
   mass_ = Mathf::Clamp(mass_, kMinimumMass, kMaximumMass);
   drag_ = std::fmax(drag_, 0.0f);
   angularDrag_ = std::fmax(angularDrag_, 0.0f);
