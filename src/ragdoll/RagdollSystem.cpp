@@ -28,6 +28,30 @@ void SetAnimated(Ref<GameObject>& holder, Ref<Animator>& animator, bool animated
   if (holder) holder->SetActive(animated);
   if (animator) animator->SetEnabled(animated);
 }
+
+// Limp bodies fall and tumble; the others follow their nodes, untouched by gravity.
+void SetBodiesLimp(std::vector<Ref<Rigidbody>>& bodies, bool limp) {
+  for (Ref<Rigidbody>& body : bodies) {
+    if (!body) continue;
+    body->SetUseGravity(limp);
+    body->SetIsKinematic(!limp);
+  }
+}
+
+// Solid colliders collide; the others are off and, should something switch them on, triggers.
+void SetCollidersSolid(std::vector<Ref<Collider>>& colliders, bool solid) {
+  for (Ref<Collider>& collider : colliders) {
+    if (!collider) continue;
+    collider->SetEnabled(solid);
+    collider->SetIsTrigger(!solid);
+  }
+}
+
+void SetCollidersEnabled(std::vector<Ref<Collider>>& colliders, bool enabled) {
+  for (Ref<Collider>& collider : colliders) {
+    if (collider) collider->SetEnabled(enabled);
+  }
+}
 }  // namespace
 
 void RagdollSystem::Start() {
@@ -88,16 +112,8 @@ void RagdollSystem::RemoveFromBody(GameObject* object) {
 
 void RagdollSystem::DeactivateRagdoll() {
   SetAnimated(animatorHolder, animator, true);
-  for (Ref<Rigidbody>& body : rigidbodies) {
-    if (!body) continue;
-    body->SetUseGravity(false);
-    body->SetIsKinematic(true);
-  }
-  for (Ref<Collider>& collider : colliders) {
-    if (!collider) continue;
-    collider->SetEnabled(false);
-    collider->SetIsTrigger(true);
-  }
+  SetBodiesLimp(rigidbodies, false);
+  SetCollidersSolid(colliders, false);
   if (mainBody) mainBody->SetConstraints(RigidbodyConstraints::FreezeAll);
 }
 
@@ -112,16 +128,8 @@ void RagdollSystem::ActivateRagdoll() {
     joint->SetAutoConfigureConnectedAnchor(true);
   }
   SetAnimated(animatorHolder, animator, false);
-  for (Ref<Rigidbody>& body : rigidbodies) {
-    if (!body) continue;
-    body->SetUseGravity(true);
-    body->SetIsKinematic(false);
-  }
-  for (Ref<Collider>& collider : colliders) {
-    if (!collider) continue;
-    collider->SetEnabled(true);
-    collider->SetIsTrigger(false);
-  }
+  SetBodiesLimp(rigidbodies, true);
+  SetCollidersSolid(colliders, true);
   // A ragdoll that never got a main body still goes limp; there is just nothing to detach.
   if (mainBody) {
     mainBody->transform().SetParent(nullptr, true);
@@ -155,27 +163,17 @@ void Ragdoll::Start() {
 }
 
 void Ragdoll::Deactivatragdoll() {
-  for (Ref<Collider>& collider : colls) {
-    if (collider) collider->SetEnabled(false);
-  }
+  SetCollidersEnabled(colls, false);
+  SetBodiesLimp(rbs, false);
   for (Ref<Rigidbody>& body : rbs) {
-    if (!body) continue;
-    body->SetUseGravity(false);
-    body->SetIsKinematic(true);
-    body->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    if (body) body->SetInterpolation(RigidbodyInterpolation::Interpolate);
   }
 }
 
 void Ragdoll::Activatragdoll() {
   if (Animator* animator = gameObject().GetComponent<Animator>()) animator->SetEnabled(false);
-  for (Ref<Collider>& collider : colls) {
-    if (collider) collider->SetEnabled(true);
-  }
-  for (Ref<Rigidbody>& body : rbs) {
-    if (!body) continue;
-    body->SetUseGravity(true);
-    body->SetIsKinematic(false);
-  }
+  SetCollidersEnabled(colls, true);
+  SetBodiesLimp(rbs, true);
 }
 
 void TestCode::Update() {
