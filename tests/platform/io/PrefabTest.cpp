@@ -25,8 +25,7 @@ constexpr const char* kHeroScene = R"({
 class PrefabTest : public ContentTest {
  protected:
   void SetUp() override {
-    assets.Write("prefabs/Arm.json", kArmPrefab);
-    assets.Write("prefabs/Torso.json", kTorsoPrefab);
+    WriteArmAndTorsoPrefabs(assets);
     assets.Write("scenes/Hero.json", kHeroScene);
   }
 };

@@ -87,8 +87,7 @@ void ExpectSameHierarchy(const GameObject& a, const GameObject& b) {
 class RoundTripTest : public ContentTest {
  protected:
   void SetUp() override {
-    assets.Write("prefabs/Arm.json", kArmPrefab);
-    assets.Write("prefabs/Torso.json", kTorsoPrefab);
+    WriteArmAndTorsoPrefabs(assets);
     assets.Write("data/parts/Claw.json", kClawAsset);
     assets.Write("data/parts/Fang.json", kFangAsset);
     assets.Write("scenes/Game.json", kGameScene);

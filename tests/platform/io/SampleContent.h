@@ -2,6 +2,8 @@
 // Content shared by the file-format tests: an arm prefab, a torso prefab holding two arm
 // instances, two data assets that name each other, and a scene with every kind of field.
 
+#include "ContentTest.h"
+
 namespace chimera::testing {
 
 inline constexpr const char* kArmPrefab = R"({
@@ -84,5 +86,11 @@ inline constexpr const char* kGameScene = R"({
     { "id": "fancy", "name": "Fancy", "components": [ { "type": "FancyWidget", "sparkle": 1 } ] }
   ]
 })";
+
+/// Writes the arm prefab and the torso prefab that holds two arm instances.
+inline void WriteArmAndTorsoPrefabs(TempAssets& assets) {
+  assets.Write("prefabs/Arm.json", kArmPrefab);
+  assets.Write("prefabs/Torso.json", kTorsoPrefab);
+}
 
 }  // namespace chimera::testing

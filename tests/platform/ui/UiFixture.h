@@ -12,18 +12,10 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Overlay.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/RectTransform.h"
 
 namespace chimera::testing {
-
-/// Anchors, pivot, position and size of one rectangle.
-struct Layout {
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 position;
-  Vector2 size{100, 100};
-};
 
 class UiFixture : public ::testing::Test {
  protected:
@@ -49,14 +41,7 @@ class UiFixture : public ::testing::Test {
   }
 
   RectTransform& MakeRect(const std::string& name, Component& parent, const Layout& layout) {
-    GameObject& object = engine.CreateObject(name, &parent.transform());
-    RectTransform& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = layout.anchorMin;
-    rect.anchorMax = layout.anchorMax;
-    rect.pivot = layout.pivot;
-    rect.SetAnchoredPosition(layout.position);
-    rect.sizeDelta = layout.size;
-    return rect;
+    return testing::MakeRect(engine, name, parent, layout);
   }
 
   /// Runs one frame whose input is the given actions.

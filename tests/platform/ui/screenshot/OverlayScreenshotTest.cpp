@@ -1,13 +1,11 @@
 #include <algorithm>
 #include <cstdlib>
-#include <ostream>
 
 #include <gtest/gtest.h>
 
 #include "OverlayTestScene.h"
-#include "platform/app/Application.h"
+#include "platform/app/HeadlessPicture.h"
 #include "platform/input/Input.h"
-#include "platform/render/Graphics.h"
 #include "platform/render/OverlayDrawList.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/Overlay.h"
@@ -23,51 +21,25 @@ void RegisterTestTypes() {
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
 Rgb Expected(const Color& c) {
   auto channel = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
   return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
-bool Near(const Rgb& a, const Rgb& b) {
-  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
-}
-
-class OverlayScreenshotTest : public ::testing::Test {
+class OverlayScreenshotTest : public HeadlessPictureTest {
  protected:
-  static constexpr int kWidth = 540;
-  static constexpr int kHeight = 960;
-
-  Engine engine;
-  Application app{engine};
-  std::vector<uint8_t> pixels;
+  OverlayScreenshotTest() : HeadlessPictureTest(540, 960) {}
 
   void SetUp() override {
     engine.EmplaceService<Input>();
     ApplicationOptions options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
     // Set to write the picture, e.g. to docs/overlay-test.png.
     if (const char* path = std::getenv("CHIMERA_OVERLAY_SCREENSHOT")) options.screenshots[1] = path;
-    std::string error;
-    ASSERT_TRUE(app.Open(options, error)) << error;
-    if (!app.usesGl()) GTEST_SKIP() << "no GL context can be made here: " << app.glProblem();
+    OpenHeadless(options);
+    if (OpenFailedOrSkipped()) return;
     engine.EmplaceService<Overlay>();
   }
 
-  Rgb At(Vector2 p) const {
-    int x = std::clamp(static_cast<int>(p.x), 0, kWidth - 1), y = std::clamp(static_cast<int>(p.y), 0, kHeight - 1);
-    const uint8_t* c = &pixels[(static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 4];
-    return {c[0], c[1], c[2]};
-  }
   /// The point at fractions (fx, fy) of a component's rectangle on the screen.
   static Vector2 Inside(const Component& component, float fx, float fy) {
     Rect r = component.gameObject().GetComponent<RectTransform>()->screenRect();
@@ -77,11 +49,7 @@ class OverlayScreenshotTest : public ::testing::Test {
 
 TEST_F(OverlayScreenshotTest, TheOverlayIsDrawnOverTheSceneAsItsDrawListSays) {
   OverlayTestScene scene = BuildOverlayTestScene(engine);
-  engine.Frame(1.0f / 60.0f);
-  int width = 0, height = 0;
-  ASSERT_TRUE(engine.Get<Graphics>().ReadPixels(pixels, width, height));
-  ASSERT_EQ(width, kWidth);
-  ASSERT_EQ(height, kHeight);
+  ASSERT_NO_FATAL_FAILURE(Draw());
 
   struct Probe {
     const char* what;
@@ -108,7 +76,7 @@ TEST_F(OverlayScreenshotTest, TheOverlayIsDrawnOverTheSceneAsItsDrawListSays) {
     probes.push_back({"the centre of a gate's icon", {(quad->x0 + quad->x1) / 2, (quad->y0 + quad->y1) / 2}, gateText});
   }
   for (const Probe& probe : probes) {
-    Rgb seen = At(probe.where);
+    Rgb seen = At(probe.where.x, probe.where.y);
     EXPECT_TRUE(Near(seen, Expected(probe.colour))) << probe.what << " at " << probe.where.x << ", " << probe.where.y
                                                     << ": saw " << seen << ", expected " << Expected(probe.colour);
   }

@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
 
 namespace chimera::testing {
@@ -17,21 +18,6 @@ Sprite& MakeSprite(Engine& engine, const std::string& path, SpriteShape shape) {
   sprite->name = path;
   sprite->shape = shape;
   return static_cast<Sprite&>(engine.AdoptAsset(path, std::move(sprite)));
-}
-
-struct Place {
-  Vector2 anchorMin, anchorMax, pivot, position, size;
-};
-
-RectTransform& MakeRect(Engine& engine, const std::string& name, Component& parent, const Place& place) {
-  GameObject& object = engine.CreateObject(name, &parent.transform());
-  RectTransform& rect = object.AddComponent<RectTransform>();
-  rect.anchorMin = place.anchorMin;
-  rect.anchorMax = place.anchorMax;
-  rect.pivot = place.pivot;
-  rect.SetAnchoredPosition(place.position);
-  rect.sizeDelta = place.size;
-  return rect;
 }
 
 Image& AddImage(RectTransform& rect, Color color, Sprite* sprite) {
@@ -52,7 +38,7 @@ TextLabel& AddLabel(RectTransform& rect, const std::string& text, float size, Co
   return label;
 }
 
-const Place kFill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
+const Layout kFill{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 
 }  // namespace
 
