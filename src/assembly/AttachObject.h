@@ -15,35 +15,47 @@ class CharacterJoint;
 class DragObject;
 class HighlightObject;
 
+/// On a part template that goes onto a slot of the creature.
 class AttachObject : public Component {
  public:
+  /// The drag on the same node; looked up at start.
   Ref<DragObject> dragObject;
-  /// Layers of the slots.
+  /// Layers of the slots; scene data.
   LayerMask raycastLayer;
+  /// Easing of the flight onto a slot; scene data.
   Ease flyEase = Ease::OutQuad;
+  /// Seconds the flight onto a slot takes; scene data.
   float flyTime = 0;
   /// The slot the part sits on, or none.
   Ref<Transform> target;
-  /// The slot's parent: the part's parent once attached.
+  /// The slot's parent: the parent of an arm or leg once attached.
   Ref<Transform> newParent;
+  /// The lit slot, or none.
   Ref<HighlightObject> highlight;
+  /// A release away from every slot sends the part back to its start pose; scene data.
   bool resetToOriginalPosition = false;
+  /// World position at start.
   Vector3 startPosition;
+  /// World Euler angles at start, in degrees, each in [0, 360).
   Vector3 startRotation;
-  /// The part's joint to the creature's ragdoll, or none.
+  /// The part's joint to the creature's ragdoll, or none; scene data.
   Ref<CharacterJoint> joint;
+  /// Raised once the part is attached; bound in the scene.
   EventList OnPartAttached;
   /// The flight onto the current slot has been started.
   bool flag = false;
   /// The part has been pressed; never cleared.
   bool isMouseDown = false;
-  /// Pointer position when the part last snapped, or in the last frame with no slot behind it.
+  /// Pointer screen position, in pixels, when the part last snapped, or in the last frame with no slot behind it.
   Vector3 attachmentTimeMousePos;
   /// Pointer travel in pixels beyond which a snapped part is torn off its slot.
   float minDistanceToDetachObject = 150;
 
+  /// Finds the drag and takes the start pose.
   void Start() override;
+  /// Drops the part on release; while it is dragged, snaps it onto the slot behind it or tears it off.
   void Update() override;
+  /// Hands the part to the drag and remembers the press.
   void OnPointerDown() override;
   /// The drop: attaches the part to the slot it sits on, or sends it home.
   void SetLegToCharacter();
@@ -55,6 +67,7 @@ class AttachObject : public Component {
   Transform* SlotBehindPart(const Camera& camera);
   /// Lights the slot up in place of the one lit before.
   void HighlightSlot(Transform& slot);
+  /// Puts the lit slot, if any, back to its plain colour.
   void ClearHighlight();
   /// Starts the flight onto the slot and holds the drag while the part snaps there.
   void FlyOnto(Transform& slot, const Vector3& pointer);

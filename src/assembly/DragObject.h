@@ -11,33 +11,47 @@
 
 namespace chimera {
 
+/// On every draggable part.
 class DragObject : public Component {
  public:
-  /// Surfaces the pointer ray may land on.
+  /// Layers of the surfaces the pointer ray may land on; scene data.
   LayerMask layerMask;
   /// The part follows the pointer; switched by the attach and place behaviours.
   bool canMove = false;
   /// A drag of this part is in progress.
   bool isMoving = false;
+  /// World offset from the pointer's world point to where the part goes; scene data.
   Vector3 dragOffset;
-  /// The part's depth in the main camera's screen space.
+  /// The part's depth in the main camera's screen space, in metres along its view axis.
   float zCoord = 0;
+  /// The last pointer ray GetMousePosition cast.
   Ray ray;
+  /// What that ray last hit.
   RaycastHit hitData;
-  /// Raised with this component when a drag begins.
+  /// Raised with this component when a drag begins; bound in the scene.
   CallbackEvent OnPartPicked;
+  /// Turn the part to the angles of the side of the creature it is on; scene data.
   bool checkLeftOrRight = false;
+  /// Without the side turning, turn the part back to zero when pressed; scene data.
   bool setRotToZero = false;
+  /// World Euler angles in degrees on the side that reads -1; scene data.
   Vector3 leftAngle;
+  /// World Euler angles in degrees on the side that reads +1; scene data.
   Vector3 rightAngle;
-  /// The creature's node.
+  /// The creature's node; taken at start.
   Ref<Transform> player;
+  /// The world point the part glides toward.
   Vector3 targetPosition;
 
+  /// Finds the creature and starts the glide target at the part.
   void Start() override;
+  /// Glides the part toward targetPosition while it may move.
   void Update() override;
+  /// Takes the depth, shows the part's previews on the creature and turns it for its side.
   void OnPointerDown() override;
+  /// Moves the glide target to the pointer and says when a drag begins.
   void OnPointerDrag() override;
+  /// Ends the drag.
   void OnPointerUp() override;
 
   /// Takes the part's present depth, so that a drag that resumes keeps it.

@@ -8,7 +8,7 @@ namespace chimera {
 /// On each torso candidate: choosing it moves it onto the creature and starts the part phases.
 class Select3DObject : public Component {
  public:
-  /// The torso this candidate stands for.
+  /// The torso this candidate stands for; set by the part template's variant.
   Ref<BodyPart> part;
 
   /// Bound to the tap on the candidate.

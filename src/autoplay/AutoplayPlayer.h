@@ -19,20 +19,27 @@ class GameObject;
 class ReferenceBody;
 struct MonsterCreateData;
 
+/// What the autoplay is asked to do; set from the command line or by a test.
 struct AutoplayGoal {
+  /// The milestone at which the autoplay has done its work.
   Milestone until = Milestone::Outcome;
+  /// Play the fight to a win; false plays it to a loss.
   bool win = true;
+  /// Seeds the autoplay's own choices, so that a run can be repeated.
   uint64_t seed = 1;
 };
 
+/// One per autoplayed run; the caller calls AfterFrame after every frame.
 class AutoplayPlayer {
  public:
+  /// Plays on engine's scene through script, toward goal.
   AutoplayPlayer(Engine& engine, ScriptedInput& script, AutoplayGoal goal);
 
   /// Looks at the frame that just ran and queues the next frame's finger movement.
   void AfterFrame();
   /// The furthest milestone reached so far.
   Milestone reached() const { return reached_; }
+  /// The goal's milestone has been reached.
   bool goalReached() const { return reached_ >= goal_.until; }
 
  private:

@@ -7,6 +7,7 @@
 
 namespace chimera {
 
+/// One finger movement, played out frame by frame.
 class Gesture {
  public:
   /// Down and up again on one point, one frame apart.
@@ -16,6 +17,7 @@ class Gesture {
 
   /// Queues this frame's actions on the script; false once the gesture is over.
   bool Play(ScriptedInput& script);
+  /// Every action has been queued.
   bool done() const { return next_ >= steps_.size(); }
 
  private:

@@ -5,10 +5,12 @@
 
 namespace chimera {
 
+/// Switches the object, if there is one.
 inline void SetActiveIfSet(GameObject* object, bool active) {
   if (object) object->SetActive(active);
 }
 
+/// Switches the node's object, if there is a node.
 inline void SetActiveIfSet(Transform* node, bool active) {
   if (node) node->gameObject().SetActive(active);
 }

@@ -7,10 +7,13 @@ namespace chimera {
 /// A pick-up on the track: the running creature takes its points.
 class EvolutionObjects : public Component {
  public:
+  /// Points the creature gains by taking it; scene data.
   int numberAdded = 0;
-  /// Cloned where the pick-up was taken, or none.
+  /// An effect template cloned where the pick-up was taken, or none; scene data.
   Ref<GameObject> pickEffect;
 
+  /// A collider tagged "Player": clones the effect, adds the points to the EvolutionLogic on its node
+  /// and removes the pick-up.
   void OnTriggerEnter(Collider& other) override;
 };
 

@@ -7,13 +7,15 @@ namespace chimera {
 /// The tap fight on the creature: switched on when the fight starts; its tuning sets the tap damage.
 class FinalFightManager : public Component {
  public:
-  /// After this long without a tap the creature's attack animation stops.
+  /// Seconds without a tap after which the creature's attack animation stops; scene data.
   float tapMininumDelay = 0;
-  /// Tap damage at an evolution percentage of 100.
+  /// Tap damage at an evolution percentage of 100; scene data.
   float maxDamage = 0;
-  /// Tap damage at an evolution percentage of 0.
+  /// Tap damage at an evolution percentage of 0; scene data.
   float minDamage = 0;
+  /// The attack animation stands stopped for lack of taps.
   bool flag = false;
+  /// Seconds since the last counted tap; grows only while enabled.
   float timer = 0;
 };
 

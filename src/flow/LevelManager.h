@@ -12,34 +12,53 @@ namespace chimera {
 
 class ShowUnlockedPart;
 
+/// One per game scene; it lives for one attempt, as the scene is loaded afresh for each.
 class LevelManager : public Component {
  public:
-  /// The level catalogue; an entry's position is its level number.
+  /// The level catalogue; an entry's position is its level number. Scene data.
   std::vector<LevelData> levels;
+  /// The live manager; set when it is created.
   static inline Ref<LevelManager> instance;
-  /// Switched on when the fight starts.
+  /// The camera object switched on when the fight starts; scene data.
   Ref<GameObject> finalCamera;
-  /// The villain life one tap removes.
+  /// The villain life one tap removes; set when the fight starts from the evolution percentage.
   float damage = 0;
+  /// The torso template copied into the level's holders; scene data.
   Ref<GameObject> bodyObject;
+  /// The leg template; scene data.
   Ref<GameObject> legObject;
+  /// The arm template; scene data.
   Ref<GameObject> handObject;
+  /// The head template; scene data.
   Ref<GameObject> headObject;
+  /// The reveal of newly unlocked parts; scene data.
   Ref<ShowUnlockedPart> showUnlocked;
+  /// Raised at the loss; bound in the scene, as are the events below.
   EventList GameLose;
+  /// Raised at the end of the run-out after a win.
   EventList GameWin;
+  /// Raised when the fight starts.
   EventList EnemyFightState1;
+  /// Raised at the win.
   EventList EnemyFightState2;
+  /// Raised with this manager on every hit of the villain.
   CallbackEvent EnemyGotHit;
+  /// Raised with this manager on every hit of the player.
   CallbackEvent PlayerGotHit;
+  /// The player's life, from 100; hits take from it and the shown meter writes back into it.
   float playerLife = 100;
+  /// The villain's life as its meter shows it, from 100; only the meter step writes it.
   float enemyLife = 100;
+  /// The fight is decided, by a win or a loss.
   bool gameover = false;
+  /// The active level; set by the level set-up.
   Ref<Level> currentLevel;
-  /// The active level's number, an index into levels.
+  /// The active level's number, an index into levels; fixed for the attempt.
   int level = 0;
 
+  /// Becomes the live manager with full lives.
   void Awake() override;
+  /// Reads the levels won, reports the start, and switches on and lays out the level to play.
   void Start() override;
   /// Shows the first part of the active level's unlock list that is not claimed yet.
   void ShowNextUnlockedPart();
@@ -47,9 +66,11 @@ class LevelManager : public Component {
   void ReloadScene();
 
  private:
+  /// Switches the entry's level on and copies the part templates into its holders.
   void LayOut(const LevelData& entry);
   /// Copies a template at a holder's pose under the holder's parent; null if either is missing.
   GameObject* CopyAt(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list);
+  /// CopyAt, then shows the part's variant on the copy.
   void CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
                    BodyPart* part);
 };

@@ -10,9 +10,10 @@ class Slider;
 /// The loading scene's bar: fills toward 0.7 while the SDK starts, then to 1, then the game loads.
 class LoadingSceneManager : public Component {
  public:
-  /// The loading bar, range 0 to 1.
+  /// The loading bar, range 0 to 1; scene data.
   Ref<Slider> slider;
 
+  /// Empties the bar and starts filling it toward 0.7.
   void Start() override;
   /// The SDK is ready: completes the bar, then loads the game scene.
   void OnSDKLoaded();

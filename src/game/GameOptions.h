@@ -8,29 +8,53 @@
 
 namespace chimera {
 
+/// What the command line asked for; each field is set by the option named beside it.
 struct GameOptions {
+  /// --help: print the usage and stop.
   bool help = false;
+  /// --headless: no window; pictures are drawn off screen.
   bool headless = false;
+  /// --null-renderer: no window and no GL at all.
   bool nullRenderer = false;
-  int frames = 0;  // 0: no limit
+  /// --frames: stop after this many frames; 0 runs without a limit.
+  int frames = 0;
+  /// --dt: a fixed frame time in seconds, in (0, 1]; none leaves it to the run mode.
   std::optional<float> dt;
+  /// --seed: the random seed.
   unsigned long long seed = 1;
-  std::string dataDir;  // empty: the user's data directory
+  /// --data-dir: where the settings file lives; empty means the user's data directory.
+  std::string dataDir;
+  /// --scene: the index of the first scene; 0 is the loading scene.
   int scene = 0;
-  std::string assets;  // empty: the assets folder of the source tree
+  /// --assets: the content folder; empty means the assets folder of the source tree.
+  std::string assets;
+  /// --bake: load every scene and prefab, derive what is derived at edit time, and write them back.
   bool bake = false;
+  /// --record: the file every frame's input is written to; empty records nothing.
   std::string record;
+  /// --replay: the file of recorded input to play; empty plays live input.
   std::string replay;
+  /// --sdk-log: the file the SDK notifications are appended to, as JSON lines; empty logs none.
   std::string sdkLog;
+  /// --sdk-delay: seconds the SDK takes to report ready.
   float sdkDelay = 0.5f;
+  /// --size: the window width in pixels.
   int width = 540;
+  /// --size: the window height in pixels.
   int height = 960;
+  /// --screenshot: PNG files to write, by frame number.
   std::map<int, std::string> screenshots;
+  /// --screenshots: the folder a PNG is written into every few frames; empty writes none.
   std::string screenshotDir;
+  /// --every: frames between those PNGs; 60 when only the folder is given.
   int every = 0;
+  /// --gizmos: draw the debug shapes.
   bool gizmos = false;
+  /// --autoplay: the game plays itself through scripted input.
   bool autoplay = false;
+  /// --until: the autoplay's milestone (torso, assembled, run, fight or outcome).
   std::string until = "outcome";
+  /// --outcome: how the autoplay's fight should end (win or lose).
   std::string outcome = "win";
 };
 
