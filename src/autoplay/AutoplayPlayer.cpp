@@ -12,14 +12,17 @@
 #include "body/ReferenceBody.h"
 #include "common/Tags.h"
 #include "fight/FinalFightManager.h"
+#include "fight/Villan.h"
 #include "flow/LevelManager.h"
 #include "flow/ShowUnlockedPart.h"
 #include "flow/UIManager.h"
 #include "locomotion/MovementController.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/vcam/CameraBrain.h"
 
 namespace chimera {
@@ -33,6 +36,13 @@ constexpr int kHoldFrames = 30;
 // Frames to let things settle after a gesture.
 constexpr int kRestFrames = 20;
 constexpr int kTriesPerPhase = 12;
+// Taps on the villain come in bursts a few frames apart; the punch meter is charged as fast as
+// a finger can go.
+constexpr int kFightTaps = 10;
+constexpr int kFramesBetweenFightTaps = 4;
+constexpr int kFramesBetweenChargeTaps = 2;
+// The end of a level stays on screen a moment, so that the last pictures show how it ended.
+constexpr int kOutcomeFrames = 120;
 
 template <class T>
 std::vector<T*> ActiveComponents(Engine& engine) {
@@ -98,7 +108,7 @@ AutoplayPlayer::AutoplayPlayer(Engine& engine, ScriptedInput& script, AutoplayGo
 void AutoplayPlayer::AfterFrame() {
   UpdateMilestone();
   if (goalReached()) {
-    engine_.RequestQuit(0);
+    if (reached_ < Milestone::Outcome || ++framesAtGoal_ >= kOutcomeFrames) engine_.RequestQuit(0);
     return;
   }
   if (gesture_) {
@@ -157,7 +167,36 @@ std::optional<Gesture> AutoplayPlayer::Decide() {
       return Gesture::Tap(*run);
     }
   }
+  if (reached_ >= Milestone::Fight) return Fight();
   return std::nullopt;
+}
+
+std::optional<Gesture> AutoplayPlayer::Fight() {
+  if (!goal_.win) return std::nullopt;
+  if (UIManager* ui = UIManager::instance.Get(); ui && ui->finalPunchSlider) {
+    Slider& meter = *ui->finalPunchSlider;
+    if (meter.gameObject().activeInHierarchy()) {
+      RectTransform* rect = meter.gameObject().GetComponent<RectTransform>();
+      if (!rect) return std::nullopt;
+      Say("charges the final punch");
+      return Gesture::Taps(rect->screenRect().center(), 60, kFramesBetweenChargeTaps);
+    }
+  }
+  LevelManager* levels = LevelManager::instance.Get();
+  Villan* villain = Villan::instance.Get();
+  if (!levels || levels->gameover || !villain) return std::nullopt;
+  // The middle of what the player sees of the villain.
+  Vector3 sum;
+  int count = 0;
+  for (MeshRenderer* renderer : villain->gameObject().GetComponentsInChildren<MeshRenderer>()) {
+    sum = sum + renderer->transform().position();
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  std::optional<Vector2> point = ScreenPoint(sum / static_cast<float>(count));
+  if (!point) return std::nullopt;
+  Say("taps the villain");
+  return Gesture::Taps(*point, kFightTaps, kFramesBetweenFightTaps);
 }
 
 std::optional<Gesture> AutoplayPlayer::ClaimRevealedPart() {

@@ -49,6 +49,9 @@ class AutoplayPlayer {
   std::optional<Gesture> ClaimRevealedPart();
   std::optional<Gesture> ChooseTorso();
   std::optional<Gesture> AssemblePhase(CreateMonsterManager& manager);
+  /// In the fight: taps on the villain, then taps that charge the final punch; nothing when it
+  /// is to lose.
+  std::optional<Gesture> Fight();
   /// A drag of a part candidate of the phase onto a free slot or the body surface.
   std::optional<Gesture> AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body);
   /// The finger position of a point in the world.
@@ -67,6 +70,7 @@ class AutoplayPlayer {
   Milestone reached_ = Milestone::None;
   std::optional<Gesture> gesture_;
   int restFrames_ = 0;
+  int framesAtGoal_ = 0;
   int phaseIndex_ = -1;
   int triesInPhase_ = 0;
   std::set<const GameObject*> triedParts_;

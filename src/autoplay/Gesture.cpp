@@ -8,6 +8,15 @@ Gesture Gesture::Tap(Vector2 point) {
   return g;
 }
 
+Gesture Gesture::Taps(Vector2 point, int count, int every) {
+  Gesture g;
+  for (int i = 0; i < count; ++i) {
+    g.steps_.push_back({i * every, ScriptedInput::Press(point)});
+    g.steps_.push_back({i * every, ScriptedInput::Release()});
+  }
+  return g;
+}
+
 Gesture Gesture::Drag(Vector2 from, Vector2 to, int moveFrames, int holdFrames) {
   Gesture g;
   g.steps_.push_back({0, ScriptedInput::Press(from)});

@@ -12,6 +12,8 @@ class Gesture {
  public:
   /// Down and up again on one point, one frame apart.
   static Gesture Tap(Vector2 point);
+  /// count quick taps on one point, each a press and release within one frame, every frames apart.
+  static Gesture Taps(Vector2 point, int count, int every);
   /// Down on from, a glide to to over moveFrames, a rest of holdFrames, then up.
   static Gesture Drag(Vector2 from, Vector2 to, int moveFrames, int holdFrames);
 

@@ -4,7 +4,8 @@
 
 namespace chimera {
 
-/// The tap fight on the creature: switched on when the fight starts; its tuning sets the tap damage.
+/// The tap fight on the creature: switched on when the fight starts; every tap hurts the
+/// villain, and the creature's attack animation stops when the taps pause.
 class FinalFightManager : public Component {
  public:
   /// Seconds without a tap after which the creature's attack animation stops; scene data.
@@ -17,6 +18,10 @@ class FinalFightManager : public Component {
   bool flag = false;
   /// Seconds since the last counted tap; grows only while enabled.
   float timer = 0;
+
+  void Start() override;
+  /// The tap step.
+  void Update() override;
 };
 
 }  // namespace chimera

@@ -69,7 +69,13 @@ void RegisterFlowTypes() {
       .Field<&LevelManager::currentLevel>("currentLevel")
       .Field<&LevelManager::level>("level")
       .Method<&LevelManager::ShowNextUnlockedPart>("ShowNextUnlockedPart")
-      .Method<&LevelManager::ReloadScene>("ReloadScene");
+      .Method<&LevelManager::ReloadScene>("ReloadScene")
+      .Method<&LevelManager::PlayerReachedEnd>("PlayerReachedEnd")
+      .Method<&LevelManager::DamageEnemy>("DamageEnemy")
+      .Method<&LevelManager::DamagePlayer>("DamagePlayer")
+      .Method<&LevelManager::GameOver>("GameOver")
+      .Method<&LevelManager::SliderStopped>("SliderStopped")
+      .Method<&LevelManager::EnemyReachedEnd>("EnemyReachedEnd");
 
   Reflect<ShowUnlockedPart>("ShowUnlockedPart")
       .Base<Component>()

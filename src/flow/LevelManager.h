@@ -65,6 +65,22 @@ class LevelManager : public Component {
   /// Loads the game scene afresh for the next attempt.
   void ReloadScene();
 
+  // ---- the fight ----
+  /// Starts the fight once the creature stands before the villain; called by the stop region.
+  void PlayerReachedEnd();
+  /// damage = (maxDamage - minDamage) * per / 100 + minDamage, for a percentage per.
+  void CalculateDamage(float per, float maxDamage, float minDamage);
+  /// One tap's hit on the villain; the tap after its shown life has run out wins.
+  void DamageEnemy();
+  /// One villain punch of strength dm; an armless creature, or one without life, loses.
+  void DamagePlayer(float dm);
+  /// Ends both fighters' fight behaviour.
+  void GameOver();
+  /// The final punch with strength val, 0 to 1; called when the punch meter stops.
+  void SliderStopped(float val);
+  /// The run-out has ended: the win is reported and the stored level goes up.
+  void EnemyReachedEnd();
+
  private:
   /// Switches the entry's level on and copies the part templates into its holders.
   void LayOut(const LevelData& entry);

@@ -15,6 +15,7 @@
 #include "platform/ui/UiTypes.h"
 #include "platform/vcam/VcamTypes.h"
 #include "ragdoll/RagdollTypes.h"
+#include "track/TrackTypes.h"
 
 namespace chimera {
 
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
   RegisterLocomotionTypes();
   RegisterFightTypes();
   RegisterRagdollTypes();
+  RegisterTrackTypes();
 }
 
 }  // namespace chimera
