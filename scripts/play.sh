@@ -12,4 +12,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 mkdir -p build/screenshots
 echo "play: no display here, so the game plays itself headless; pictures go to build/screenshots/"
-exec "$game" --headless --autoplay --until run --frames 6000 --screenshots build/screenshots --every 120 "$@"
+exec "$game" --headless --autoplay --until outcome --frames 6000 --screenshots build/screenshots --every 120 "$@"
