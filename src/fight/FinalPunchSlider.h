@@ -8,6 +8,7 @@ namespace chimera {
 
 class Slider;
 
+/// The charge of the final punch, on the final punch panel.
 class FinalPunchSlider : public Component {
  public:
   /// The charge meter, ranging from 0 to 1; set in the editor.

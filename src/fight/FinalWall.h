@@ -24,6 +24,7 @@ struct WallData {
   Ref<GameObject> wall;
 };
 
+/// The multiplier wall row of the run-out; one per game scene.
 class FinalWall : public Component {
  public:
   /// The walls in the order the villain reaches them; entry 0 is the nearest. Set in the editor.
@@ -36,8 +37,10 @@ class FinalWall : public Component {
   float timeToMoveBetweenOneWall = 1;
   /// The easing of the flight; set in the editor.
   Ease movementEase = Ease::Linear;
+  /// The live wall row; set when it is created.
   static inline Ref<FinalWall> instance;
 
+  /// Becomes the live wall row.
   void Awake() override;
   /// Paints and labels the walls.
   void Start() override;

@@ -10,10 +10,12 @@ namespace chimera {
 class Animator;
 class RagdollSystem;
 
+/// The villain of the level; one per game scene.
 class Villan : public Component {
  public:
   /// The villain's actual life; 100 when created, read and written through LIFE.
   float life = 100;
+  /// The live villain; set when it is created.
   static inline Ref<Villan> instance;
   /// The root bone, carried away by the run-out; set in the editor.
   Ref<Transform> mainBone;
@@ -26,6 +28,7 @@ class Villan : public Component {
   /// The villain's ragdoll; set in the editor.
   Ref<RagdollSystem> ragdoll;
 
+  /// Becomes the live villain, with full life, waiting for the fight.
   void Awake() override;
   /// The villain starts attacking; called when the fight starts.
   void StartFinalFight();
@@ -33,7 +36,9 @@ class Villan : public Component {
   void StartStage2();
   /// The attack stops; called when the fight is decided.
   void GameOver();
+  /// The villain's actual life.
   float LIFE() const { return life; }
+  /// Sets the villain's actual life; the taps take from it.
   void LIFE(float value) { life = value; }
   /// One punch; its attack animation calls it at the moment of each punch.
   void PunchPlayer();

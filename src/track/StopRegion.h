@@ -9,6 +9,7 @@ namespace chimera {
 
 class BoxCollider;
 
+/// The trigger at the end of the track that hands the creature over to the fight.
 class StopRegion : public Component {
  public:
   /// Where the creature comes to rest; set in the editor.
@@ -18,7 +19,9 @@ class StopRegion : public Component {
   /// How long the glide to the stop point lasts, in seconds; set in the editor.
   float movementTime = 0;
 
+  /// Starts the stop sequence for the player's creature, once.
   void OnTriggerEnter(Collider& other) override;
+  /// The region's box in red and a blue mark up from the stop point.
   void OnDrawGizmos() override;
   /// The object the region glides for a collider that entered it: the creature the collider is
   /// part of (the nearest object at or above it carrying a ReferenceBody), or else the

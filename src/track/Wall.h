@@ -15,6 +15,7 @@ namespace chimera {
 class Renderer;
 class TextLabel;
 
+/// A breakable wall of the multiplier row.
 class Wall : public Component {
  public:
   /// The pre-broken wall: a root whose direct children are the pieces; set in the editor.
@@ -36,7 +37,9 @@ class Wall : public Component {
   /// Invoked when the wall breaks; bound in the scene.
   EventList OnBreak;
 
+  /// Starts intact.
   void Start() override;
+  /// Breaks the wall the first time the villain or a wall breaker runs into it.
   void OnCollisionEnter(const Collision& collision) override;
   /// Lets one piece fall through the ground after 2 s and removes it 2 s later, in real time.
   Routine BrokenPieceProcedure(Ref<Transform> t);
