@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "Chimera.h"
+#include "fight/FinalWall.h"
+#include "fight/Villan.h"
+#include "flow/LevelManager.h"
+#include "game/GameWorld.h"
+#include "platform/anim/Animator.h"
+#include "platform/io/JsonContentLoader.h"
+#include "platform/io/SceneList.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/tween/Tweens.h"
+#include "ragdoll/RagdollSystem.h"
+#include "track/StopRegion.h"
+#include "track/Wall.h"
+
+namespace chimera::testing {
+namespace {
+
+// The game scene as it ships: every level ends in one fight that can be won and lost.
+TEST(LevelContentTest, EveryLevelEndsInOneStopRegionOneVillainAndOneRowOfFiveWalls) {
+  GameWorld world;
+  Tweens::Of(world.engine);
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ReadSceneList(SourceAssets(), world.engine.sceneList, problems));
+  world.engine.SetContentLoader(std::make_unique<JsonContentLoader>(SourceAssets()));
+  ASSERT_TRUE(world.engine.LoadSceneNow(1));
+  ASSERT_TRUE(LevelManager::instance);
+  const std::vector<LevelData>& levels = LevelManager::instance->levels;
+  ASSERT_GE(levels.size(), 2u);
+  for (const LevelData& entry : levels) {
+    ASSERT_TRUE(entry.level);
+    GameObject& root = entry.level->gameObject();
+    SCOPED_TRACE(root.name);
+    // Inactive until chosen, so that only the played level's villain and wall row take the slots.
+    EXPECT_FALSE(root.activeSelf());
+    EXPECT_EQ(root.GetComponentsInChildren<StopRegion>(true).size(), 1u);
+    std::vector<Villan*> villains = root.GetComponentsInChildren<Villan>(true);
+    ASSERT_EQ(villains.size(), 1u);
+    Villan& villain = *villains.front();
+    EXPECT_GT(villain.damagePerHit, 0);
+    ASSERT_TRUE(villain.mainBone && villain.ragdoll && villain.animController);
+    EXPECT_TRUE(villain.mainBone->gameObject().GetComponent<Rigidbody>());
+    EXPECT_GT(villain.gameObject().GetComponentsInChildren<CharacterJoint>(true).size(), 3u);
+    const AnimatorController& controller = *villain.animController->controller;
+    for (const char* parameter : {"attack", "drunk"}) EXPECT_GE(controller.FindParameter(parameter), 0) << parameter;
+    bool punches = false;
+    for (const AnimatorState& state : controller.states) {
+      for (const AnimationEvent& event : state.clip ? state.clip->events : std::vector<AnimationEvent>{})
+        punches = punches || event.operation == "PunchPlayer";
+    }
+    EXPECT_TRUE(punches) << "no punch moment calls PunchPlayer";
+    std::vector<FinalWall*> rows = root.GetComponentsInChildren<FinalWall>(true);
+    ASSERT_EQ(rows.size(), 1u);
+    const FinalWall& row = *rows.front();
+    EXPECT_GE(row.walls.size(), 5u);
+    EXPECT_TRUE(row.mainObjectHolder && row.finalPunchCamera);
+    for (const WallData& data : row.walls) {
+      ASSERT_TRUE(data.wall);
+      const std::vector<Wall*> walls = data.wall->GetComponentsInChildren<Wall>(true);
+      ASSERT_EQ(walls.size(), 1u);
+      EXPECT_TRUE(walls.front()->brokenWall);
+      EXPECT_GT(walls.front()->brokenWall->transform().childCount(), 1);
+      EXPECT_GT(data.mul, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace chimera::testing
