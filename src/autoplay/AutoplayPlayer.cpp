@@ -40,6 +40,7 @@ constexpr int kTriesPerPhase = 12;
 // a finger can go.
 constexpr int kFightTaps = 10;
 constexpr int kFramesBetweenFightTaps = 4;
+constexpr int kChargeTaps = 60;
 constexpr int kFramesBetweenChargeTaps = 2;
 // The end of a level stays on screen a moment, so that the last pictures show how it ended.
 constexpr int kOutcomeFrames = 120;
@@ -179,7 +180,7 @@ std::optional<Gesture> AutoplayPlayer::Fight() {
       RectTransform* rect = meter.gameObject().GetComponent<RectTransform>();
       if (!rect) return std::nullopt;
       Say("charges the final punch");
-      return Gesture::Taps(rect->screenRect().center(), 60, kFramesBetweenChargeTaps);
+      return Gesture::Taps(rect->screenRect().center(), kChargeTaps, kFramesBetweenChargeTaps);
     }
   }
   LevelManager* levels = LevelManager::instance.Get();
