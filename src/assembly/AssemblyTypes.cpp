@@ -52,7 +52,11 @@ void RegisterAssemblyTypes() {
       .Method<&CreateMonsterManager::LoadNextPart>("LoadNextPart")
       .Method<&CreateMonsterManager::Evolve>("Evolve")
       .Method<&CreateMonsterManager::Move>("Move")
-      .Method<&CreateMonsterManager::ActivatePlayerFollowCamera>("ActivatePlayerFollowCamera");
+      .Method<&CreateMonsterManager::ActivatePlayerFollowCamera>("ActivatePlayerFollowCamera")
+      .Method<&CreateMonsterManager::AddMoreLegs>("AddMoreLegs")
+      .Method<&CreateMonsterManager::ReduceLegs>("ReduceLegs")
+      .Method<&CreateMonsterManager::AddMoreHands>("AddMoreHands")
+      .Method<&CreateMonsterManager::ReduceHands>("ReduceHands");
   Reflect<BodyData>("BodyData")
       .Field<&BodyData::body>("body")
       .Field<&BodyData::legs>("legs")

@@ -93,12 +93,24 @@ class CreateMonsterManager : public Component {
   void Move();
   /// Switches the camera that follows the creature on.
   void ActivatePlayerFollowCamera();
+  /// One leg step up: the current legs go, the next leg set gets fresh ones. Nothing at the last set.
+  void AddMoreLegs();
+  /// One leg step down: the previous leg set gets fresh legs, then the current ones go. Nothing below set 1.
+  void ReduceLegs();
+  /// One arm step up, as AddMoreLegs.
+  void AddMoreHands();
+  /// One arm step down, as ReduceLegs.
+  void ReduceHands();
 
  private:
   /// The entry at a position, or null past the end of the list.
   MonsterCreateData* PhaseAt(int position);
   /// Shows the phase's camera and on-screen object and raises its start event.
   static void StartPhase(MonsterCreateData& phase);
+  /// The step up shared by both limb kinds.
+  void StepUp(bool legsKind);
+  /// The step down shared by both limb kinds.
+  void StepDown(bool legsKind);
 };
 
 }  // namespace chimera

@@ -98,11 +98,11 @@ void PlaceObject::SetChild() {
   GameObject& part = gameObject();
   if (part.CompareTag(Tags::Leg)) {
     if (PartAnimator* limbAnimator = body.gameObject().GetComponent<PartAnimator>()) limbAnimator->AddPart(transform());
-  } else if (part.CompareTag(Tags::Arm)) {
-    ArmAnimater* arm = part.GetComponent<ArmAnimater>();
+  } else if (ArmAnimater* arm = part.GetComponent<ArmAnimater>()) {
+    // Any arm model follows the rig arms, whatever its tag: a surface limb such as a tentacle is
+    // not one of the creature's arms, which arm gates take away.
     HandAttacher* attacher = body.gameObject().GetComponent<HandAttacher>();
-    if (arm && attacher && arm->arm && arm->foreArm && arm->hand)
-      attacher->AddHand(*arm->arm, *arm->foreArm, *arm->hand);
+    if (attacher && arm->arm && arm->foreArm && arm->hand) attacher->AddHand(*arm->arm, *arm->foreArm, *arm->hand);
   }
   if (dragObject) engine().Destroy(*dragObject);
   if (referenceObject) referenceObject->gameObject().SetActive(false);

@@ -63,6 +63,12 @@ void RegisterBodyTypes() {
       .Method<&ReferenceBody::StopRotateHands>("StopRotateHands")
       .Method<&ReferenceBody::FinalPunch>("FinalPunch")
       .Method<&ReferenceBody::GameOver>("GameOver")
+      .Method<&ReferenceBody::ChangeLegCount>("ChangeLegCount")
+      .Method<&ReferenceBody::ChangeHandCount>("ChangeHandCount")
+      .Method<&ReferenceBody::ShowAllLegs>("ShowAllLegs")
+      .Method<&ReferenceBody::HideAllLegs>("HideAllLegs")
+      .Method<&ReferenceBody::ShowAllHands>("ShowAllHands")
+      .Method<&ReferenceBody::HideAllHands>("HideAllHands")
       // The debug commands under their own names.
       .Method<&ReferenceBody::Run>("RUN")
       .Method<&ReferenceBody::Walk>("WALK")

@@ -136,6 +136,21 @@ class ReferenceBody : public Component {
   /// The fight is over: the tap fight and the evolution stop, and so does the attack.
   void GameOver();
 
+  // ---- limb count changes ----
+  /// Switches to the leg set num steps away, continuing the rig's run and attack, and gives each
+  /// of its positions a fresh clone of the assembled leg of that side.
+  void ChangeLegCount(int num);
+  /// The same for the arm sets; the body holder keeps its height.
+  void ChangeHandCount(int num);
+  /// Shows the assembled legs again.
+  void ShowAllLegs();
+  /// Hides the assembled legs.
+  void HideAllLegs();
+  /// Shows the assembled arms again.
+  void ShowAllHands();
+  /// Hides the assembled arms.
+  void HideAllHands();
+
  private:
   /// Destroys the old previews and puts one of part on every active slot, hiding its default visual.
   void ShowPreviews(GameObject* part, std::vector<Ref<Transform>>& slots, std::vector<Ref<GameObject>>& previews);
@@ -144,6 +159,8 @@ class ReferenceBody : public Component {
   Transform* MakePreview(GameObject& part, Transform& slot);
   /// Moves the evolution by step levels, then the anchored parts follow the mesh.
   void StepEvolution(int step);
+  /// The set switch and limb cloning shared by both limb kinds.
+  void ChangeLimbCount(int num, std::vector<Ref<GameObject>>& sets, int& index, bool legsKind);
 };
 
 }  // namespace chimera

@@ -1,6 +1,8 @@
 #include "evolution/EvolutionLogic.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "body/ReferenceBody.h"
 #include "evolution/EvolveData.h"
@@ -27,7 +29,16 @@ int EvolutionLogic::CheckEvolveStage(int num) const {
 
 int EvolutionLogic::GetPercentageOfPointCollected() const {
   if (maxEvoPoint == minEvoPoint) return 0;
-  return ((pointCollected - minEvoPoint) * 100) / (maxEvoPoint - minEvoPoint);
+  // In 64 bits the product cannot overflow for any pair of int totals; the quotient can still
+  // pass the int range when the range of points is narrow, so it is held at the int limits.
+  const int64_t percentage = (int64_t{pointCollected} - minEvoPoint) * 100 / (int64_t{maxEvoPoint} - minEvoPoint);
+  return static_cast<int>(
+      std::clamp<int64_t>(percentage, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int EvolutionLogic::AddPoints(int total, int amount) {
+  const int64_t sum = int64_t{total} + amount;
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void EvolutionLogic::EVOLVE_COUNT(int value) {
@@ -41,6 +52,9 @@ void EvolutionLogic::EVOLVE_COUNT(int value) {
   }
   prevLevel = stage;
   float s = (maxScale - 1.0f) * static_cast<float>(GetPercentageOfPointCollected()) / 100.0f + 1.0f;
+  // Far below the minimum the line passes zero: a body scaled to nothing or mirrored, and mesh
+  // anchors divided by it. The body stops shrinking at a small positive size instead.
+  s = std::max(s, kMinimumBodyScale);
   transform().SetLocalScale({s, s, s});
   if (UIManager::instance) UIManager::instance->UpdateSlider(static_cast<float>(pointCollected));
 }

@@ -55,8 +55,12 @@ class EvolutionLogic : public Component {
   void EVOLVE_COUNT(int value);
   /// The stage of a point total: -1 plus the number of thresholds it reaches.
   int CheckEvolveStage(int num) const;
-  /// The percentage of the point range collected, truncated, not clamped.
+  /// The percentage of the point range collected, truncated, not clamped (beyond the int range it holds at the limit).
   int GetPercentageOfPointCollected() const;
+  /// A point total plus an amount, held at the int limits instead of wrapping around.
+  static int AddPoints(int total, int amount);
+  /// The smallest uniform scale the point total gives the body.
+  static constexpr float kMinimumBodyScale = 0.1f;
   /// Collects the stage effects of the node and everything below it afresh.
   void GetAllData();
   /// Moves the level by num, applies every stage effect and the level's scale, and raises OnEvolutionComplete.

@@ -12,7 +12,7 @@ void EvolutionObjects::OnTriggerEnter(Collider& other) {
   if (!body.CompareTag(Tags::Player)) return;
   if (pickEffect) engine().Instantiate(*pickEffect, transform().position(), transform().rotation());
   if (EvolutionLogic* logic = body.GetComponent<EvolutionLogic>())
-    logic->EVOLVE_COUNT(logic->pointCollected + numberAdded);
+    logic->EVOLVE_COUNT(EvolutionLogic::AddPoints(logic->pointCollected, numberAdded));
   engine().Destroy(gameObject());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assembly/CopyTrasform.h"
 #include "assembly/CreateMonsterManager.h"
 #include "assembly/DragObject.h"
 #include "assembly/HandAttacher.h"
@@ -123,6 +124,25 @@ TEST_F(PlaceTest, AnArmWithoutItsBonesIsTiedAndCountedButDrivesNothing) {
   EXPECT_FALSE(attacher.leftArm);
   EXPECT_EQ(part->transform().parent(), &torso->transform());
   EXPECT_EQ(attached, (std::vector<std::string>{"part"}));
+}
+
+TEST_F(PlaceTest, ASurfaceLimbThatIsNoArmFollowsTheRigArmsButIsNotCountedAmongTheArms) {
+  part->tag = "Untagged";
+  HandAttacher& attacher = body->AddComponent<HandAttacher>();
+  attacher.leftArm = &world.Make("RigArmL").AddComponent<CopyTrasform>();
+  attacher.rightArm = &world.Make("RigArmR").AddComponent<CopyTrasform>();
+  ArmAnimater& limb = part->AddComponent<ArmAnimater>();
+  GameObject& root = world.Make("Root", part);
+  GameObject& middle = world.Make("Middle", &root);
+  limb.arm = &root.transform();
+  limb.foreArm = &middle.transform();
+  limb.hand = &world.Make("Tip", &middle).transform();
+  Drag({0, 0, 10});
+  Release();
+  EXPECT_EQ(manager->count, 1);
+  EXPECT_TRUE(manager->hands.empty());  // an arm gate cannot take it away
+  size_t driven = attacher.leftArm->targets.size() + attacher.rightArm->targets.size();
+  EXPECT_EQ(driven, 1u);
 }
 
 }  // namespace

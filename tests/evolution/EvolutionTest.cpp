@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "body/ReferenceBody.h"
@@ -8,6 +10,7 @@
 #include "game/GameWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace chimera::testing {
 namespace {
@@ -92,6 +95,69 @@ TEST_F(EvolutionTest, StageEffectsApplyTheirLevelsRowOrNothing) {
   EXPECT_TRUE(big.activeSelf());
   EXPECT_FALSE(small.activeSelf());
   EXPECT_FLOAT_EQ(piece.transform().localScale().x, 0.8f);
+}
+
+TEST_F(EvolutionTest, LargeTotalsDoNotOverflowAndTheBodyNeverShrinksToNothing) {
+  Build({0, 40}, {1, 3});
+  struct Case {
+    int points, percentage;
+    float scale;
+  };
+  const int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+  // Far below the range the line of the scale passes zero: the body stops at its smallest size.
+  const Case cases[] = {{20, 50, 2.0f},
+                        {-20, -50, EvolutionLogic::kMinimumBodyScale},
+                        {-400, -1000, EvolutionLogic::kMinimumBodyScale},
+                        {40000000, 100000000, 2000001.0f},
+                        {most, most, 0},  // past the int range of percent: held at the limit
+                        {least, least, EvolutionLogic::kMinimumBodyScale}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.points);
+    logic->EVOLVE_COUNT(c.points);
+    EXPECT_EQ(logic->GetPercentageOfPointCollected(), c.percentage);
+    float scale = logic->transform().localScale().x;
+    EXPECT_GT(scale, 0.0f);
+    if (c.scale > 0) {
+      EXPECT_FLOAT_EQ(scale, c.scale);
+    }
+  }
+  // Adding points to a total at the limit stays there instead of wrapping to the other end.
+  EXPECT_EQ(EvolutionLogic::AddPoints(most, 5), most);
+  EXPECT_EQ(EvolutionLogic::AddPoints(least, -5), least);
+  EXPECT_EQ(EvolutionLogic::AddPoints(7, -5), 2);
+}
+
+TEST_F(EvolutionTest, StageEffectsReshapeTheMeshAndMoveTheirNode) {
+  Build({0, 10}, {1, 2});
+  GameObject& piece = world.Make("Piece", &logic->gameObject());
+  EvolveData& effect = piece.AddComponent<EvolveData>();
+  GameObject& inner = world.Make("Inner", &piece);
+  SkinnedMeshRenderer& hidden = world.Make("HiddenMesh", &inner).AddComponent<SkinnedMeshRenderer>();
+  SkinnedMeshRenderer& shown = inner.AddComponent<SkinnedMeshRenderer>();
+  for (SkinnedMeshRenderer* mesh : {&hidden, &shown}) mesh->blendShapes = {{"Chubby"}, {"Tall"}};
+  hidden.gameObject().SetActive(false);
+  GameObject& spotA = world.Make("SpotA");
+  spotA.transform().SetPosition({1, 2, 3});
+  GameObject& spotB = world.Make("SpotB");
+  spotB.transform().SetPosition({-1, 0, 4});
+  effect.updateBlendShape = true;
+  effect.blendIndex = 1;
+  effect.blendShapeData = {0, 50, 100};
+  effect.updatePosition = true;
+  effect.targetPosition = {&spotA.transform(), &spotB.transform()};
+  effect.Evolve(1);
+  EXPECT_EQ(effect.skinnedMesh.Get(), &shown);  // the mesh whose object is on
+  EXPECT_FLOAT_EQ(shown.GetBlendShapeWeight(1), 50.0f);
+  EXPECT_FLOAT_EQ(shown.GetBlendShapeWeight(0), 0.0f);
+  EXPECT_TRUE(piece.transform().position() == Vector3(-1, 0, 4));
+  effect.Evolve(2);  // past the positions: only the blend shape changes
+  EXPECT_FLOAT_EQ(shown.GetBlendShapeWeight(1), 100.0f);
+  EXPECT_TRUE(piece.transform().position() == Vector3(-1, 0, 4));
+  effect.Evolve(3);  // past both tables: nothing
+  EXPECT_FLOAT_EQ(shown.GetBlendShapeWeight(1), 100.0f);
+  effect.Evolve(0);
+  EXPECT_FLOAT_EQ(shown.GetBlendShapeWeight(1), 0.0f);
+  EXPECT_TRUE(piece.transform().position() == Vector3(1, 2, 3));
 }
 
 TEST_F(EvolutionTest, APickUpGivesItsPointsToThePlayerAndGoes) {
