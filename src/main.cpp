@@ -43,6 +43,8 @@ const char* const kHelp =
     "  --autoplay             the game plays itself through scripted input\n"
     "  --until MILESTONE      with --autoplay: torso, assembled, run, fight or outcome (default)\n"
     "  --outcome win|lose     with --autoplay: how the fight should end (default win)\n"
+    "  --policy grow|shrink   with --autoplay: take the gate of each pair that helps, or the one that harms (default "
+    "grow)\n"
     "\n"
     "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error.\n";
 
@@ -111,7 +113,8 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<AutoplayPlayer> player;
   if (options.autoplay) {
-    AutoplayGoal goal{MilestoneFromName(options.until), options.outcome == "win", options.seed};
+    AutoplayGoal goal{MilestoneFromName(options.until), options.outcome == "win", options.seed,
+                      options.policy == "shrink" ? GatePolicy::Shrink : GatePolicy::Grow};
     player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
     app.SetFrameCallback([&player](int) { player->AfterFrame(); });
   }

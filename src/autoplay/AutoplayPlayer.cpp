@@ -1,16 +1,21 @@
 #include "autoplay/AutoplayPlayer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 
 #include "assembly/AttachObject.h"
 #include "assembly/CreateMonsterManager.h"
 #include "assembly/DragObject.h"
+#include "assembly/PartAnimator.h"
 #include "assembly/PartsManager.h"
 #include "assembly/PlaceObject.h"
 #include "assembly/Select3DObject.h"
 #include "assembly/VertexData.h"
 #include "body/ReferenceBody.h"
 #include "common/Tags.h"
+#include "evolution/EvolutionLogic.h"
 #include "fight/FinalFightManager.h"
 #include "fight/Villan.h"
 #include "flow/LevelManager.h"
@@ -20,10 +25,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/vcam/CameraBrain.h"
+#include "track/Gate.h"
 
 namespace chimera {
 
@@ -44,6 +52,34 @@ constexpr int kChargeTaps = 60;
 constexpr int kFramesBetweenChargeTaps = 2;
 // The end of a level stays on screen a moment, so that the last pictures show how it ended.
 constexpr int kOutcomeFrames = 120;
+
+// Steering: where the thumb rests, how long a nudge glides and is held (the creature only moves
+// sideways while the finger is down), the largest nudge, and how near is lined up.
+constexpr Vector2 kThumb{270, 220};
+constexpr int kNudgeFrames = 4;
+constexpr int kNudgeHoldFrames = 14;
+constexpr float kLargestNudge = 160;
+constexpr float kLinedUp = 6;
+// The creature counts as through a gate once it is this far beyond it.
+constexpr float kPastGate = 0.6f;
+
+/// Gates that stand in a pair, as the track's gates do; a lone trigger gate is no choice.
+std::vector<Gate*> PairedGates(Engine& engine);
+
+/// A gate's header and word as a player reads them, icons spelled out.
+std::string GateReading(const Gate& gate) {
+  static const char* const kIcons[][2] = {
+      {"<sprite=0>", "-"}, {"<sprite=1>", "+"}, {"<sprite=2>", "x"}, {"<sprite=3>", "/"}};
+  std::string text = (gate.headLabel ? gate.headLabel->text() : "") + " " + (gate.label ? gate.label->text() : "");
+  for (const auto& [tag, sign] : kIcons) {
+    for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag))
+      text.replace(at, std::strlen(tag), sign);
+  }
+  return text;
+}
+
+/// What a player reads off a gate: its icon and header colour say whether it helps.
+bool Helps(const Gate& gate) { return gate.gateType == GateType::ADD || gate.gateType == GateType::MUL; }
 
 template <class T>
 std::vector<T*> ActiveComponents(Engine& engine) {
@@ -101,6 +137,18 @@ bool StillOnShelf(const GameObject& part) {
   return drag && ((attach && attach->enabled()) || (place && place->enabled()));
 }
 
+std::vector<Gate*> PairedGates(Engine& engine) {
+  std::vector<Gate*> gates = ActiveComponents<Gate>(engine);
+  gates.erase(std::remove_if(gates.begin(), gates.end(), [](Gate* g) { return !g->AdjacentGate; }), gates.end());
+  return gates;
+}
+
+/// How many limbs of a kind the creature shows: the positions of its active set, none when hidden.
+int LimbsShown(const std::vector<Ref<GameObject>>& sets, int index) {
+  if (index < 0 || index >= static_cast<int>(sets.size()) || !sets[static_cast<size_t>(index)]) return 0;
+  return static_cast<int>(sets[static_cast<size_t>(index)]->GetComponentsInChildren<PartAnimator>().size());
+}
+
 }  // namespace
 
 AutoplayPlayer::AutoplayPlayer(Engine& engine, ScriptedInput& script, AutoplayGoal goal)
@@ -136,7 +184,11 @@ void AutoplayPlayer::UpdateMilestone() {
     if (phases >= 2 && manager->index >= phases) now = Milestone::Assembled;
   }
   if (ReferenceBody* body = ReferenceBody::instance.Get()) {
-    if (body->movementController && body->movementController->enabled()) now = std::max(now, Milestone::Run);
+    if (body->movementController && body->movementController->enabled()) runStarted_ = true;
+    if (runStarted_ && PassedLastGate(*body)) {
+      if (reached_ < Milestone::Run) SayCreature(*body);
+      now = std::max(now, Milestone::Run);
+    }
     if (body->fightManager && body->fightManager->enabled()) now = std::max(now, Milestone::Fight);
   }
   if (LevelManager* levels = LevelManager::instance.Get(); levels && levels->gameover && UIManager::instance) {
@@ -162,7 +214,10 @@ std::optional<Gesture> AutoplayPlayer::Decide() {
   if (!manager) return std::nullopt;
   if (manager->index == 0) return ChooseTorso();
   if (manager->index < static_cast<int>(manager->monsterData.size())) return AssemblePhase(*manager);
-  if (reached_ < Milestone::Run && goal_.until > Milestone::Assembled) {
+  ReferenceBody* body = ReferenceBody::instance.Get();
+  if (!body || goal_.until <= Milestone::Assembled) return std::nullopt;
+  if (body->movementController && body->movementController->enabled()) return Steer(*body);
+  if (reached_ < Milestone::Run) {
     if (auto run = ButtonCalling("Move")) {
       Say("taps Run");
       return Gesture::Tap(*run);
@@ -198,6 +253,74 @@ std::optional<Gesture> AutoplayPlayer::Fight() {
   if (!point) return std::nullopt;
   Say("taps the villain");
   return Gesture::Taps(*point, kFightTaps, kFramesBetweenFightTaps);
+}
+
+Gate* AutoplayPlayer::ChosenGateAhead(const ReferenceBody& body) const {
+  const float x = body.transform().position().x;
+  Gate* nearest = nullptr;
+  for (Gate* gate : PairedGates(engine_)) {
+    float gateX = gate->transform().position().x;
+    if (gateX >= x - kPastGate) continue;  // behind, or being passed
+    if (!nearest || gateX > nearest->transform().position().x) nearest = gate;
+  }
+  if (!nearest) return nullptr;
+  Gate* other = nearest->AdjacentGate.Get();
+  bool wantHelp = goal_.policy == GatePolicy::Grow;
+  if (Helps(*nearest) == wantHelp || !other || Helps(*other) != wantHelp) return nearest;
+  return other;
+}
+
+bool AutoplayPlayer::PassedLastGate(const ReferenceBody& body) const {
+  const float x = body.transform().position().x;
+  std::vector<Gate*> gates = PairedGates(engine_);
+  return std::all_of(gates.begin(), gates.end(),
+                     [x](Gate* gate) { return x < gate->transform().position().x - kPastGate; });
+}
+
+std::optional<Gesture> AutoplayPlayer::Steer(ReferenceBody& body) {
+  Gate* gate = ChosenGateAhead(body);
+  if (!gate) return std::nullopt;
+  if (gate != steeringFor_) {
+    steeringFor_ = gate;
+    Say("steers for the gate showing " + GateReading(*gate));
+  }
+  Renderer* panel = gate->ren && gate->ren->gameObject().activeInHierarchy() ? gate->ren.Get() : gate->headerRen.Get();
+  Renderer* creature = body.objectHolder ? body.objectHolder->gameObject().GetComponentInChildren<Renderer>() : nullptr;
+  if (!panel || !creature) return std::nullopt;
+  std::optional<Vector2> aim = ScreenCentre(*panel);
+  std::optional<Vector2> self = ScreenCentre(*creature);
+  if (!aim || !self) return std::nullopt;
+  float error = aim->x - self->x;
+  if (std::abs(error) < kLinedUp) return std::nullopt;
+  float nudge = std::clamp(error, -kLargestNudge, kLargestNudge);
+  return Gesture::Drag(kThumb, {kThumb.x + nudge, kThumb.y}, kNudgeFrames, kNudgeHoldFrames);
+}
+
+std::optional<Vector2> AutoplayPlayer::ScreenCentre(Renderer& renderer) const {
+  Camera* camera = Camera::main(engine_);
+  const Mesh* mesh = renderer.MeshToDraw();
+  if (!camera || !mesh || mesh->vertices.empty()) return std::nullopt;
+  Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
+  const size_t stride = std::max<size_t>(1, mesh->vertices.size() / 64);
+  for (size_t i = 0; i < mesh->vertices.size(); i += stride) {
+    Vector3 p = camera->WorldToScreenPoint(renderer.transform().TransformPoint(mesh->vertices[i]));
+    if (p.z <= camera->nearClipPlane) return std::nullopt;
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  return Vector2{(low.x + high.x) / 2, (low.y + high.y) / 2};
+}
+
+void AutoplayPlayer::SayCreature(const ReferenceBody& body) {
+  float size = body.transform().localScale().x;
+  const EvolutionLogic* evolution = body.evolutionLogic.Get();
+  if (evolution && evolution->objectToScale) size *= evolution->objectToScale->localScale().x;
+  char line[200];
+  std::snprintf(line, sizeof line,
+                "the creature has %d legs and %d arms, body size %.3g, evolution level %d, %d points",
+                LimbsShown(body.m_Legs, body.legIndex), LimbsShown(body.m_Hands, body.handIndex),
+                static_cast<double>(size), evolution ? evolution->level : 0, evolution ? evolution->pointCollected : 0);
+  Say(line);
 }
 
 std::optional<Gesture> AutoplayPlayer::ClaimRevealedPart() {

@@ -15,9 +15,14 @@ namespace chimera {
 
 class Button;
 class CreateMonsterManager;
+class Gate;
+class Renderer;
 class GameObject;
 class ReferenceBody;
 struct MonsterCreateData;
+
+/// Which gate of each pair the autoplay runs through.
+enum class GatePolicy { Grow, Shrink };
 
 /// What the autoplay is asked to do; set from the command line or by a test.
 struct AutoplayGoal {
@@ -27,6 +32,8 @@ struct AutoplayGoal {
   bool win = true;
   /// Seeds the autoplay's own choices, so that a run can be repeated.
   uint64_t seed = 1;
+  /// Grow takes the gate of each pair that helps, Shrink the one that harms.
+  GatePolicy policy = GatePolicy::Grow;
 };
 
 /// One per autoplayed run; the caller calls AfterFrame after every frame.
@@ -54,6 +61,16 @@ class AutoplayPlayer {
   std::optional<Gesture> Fight();
   /// A drag of a part candidate of the phase onto a free slot or the body surface.
   std::optional<Gesture> AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body);
+  /// During the run: a sideways drag that lines the creature up with the chosen gate ahead.
+  std::optional<Gesture> Steer(ReferenceBody& body);
+  /// The gate of the next pair ahead that the policy takes, or null when no pair is left.
+  Gate* ChosenGateAhead(const ReferenceBody& body) const;
+  /// Whether the running creature is past every gate pair of the track.
+  bool PassedLastGate(const ReferenceBody& body) const;
+  /// The screen rectangle's centre of what a renderer draws, or none when it is off screen.
+  std::optional<Vector2> ScreenCentre(Renderer& renderer) const;
+  /// Says how the creature came out of the run: its limbs and its size.
+  void SayCreature(const ReferenceBody& body);
   /// The finger position of a point in the world.
   std::optional<Vector2> ScreenPoint(const Vector3& world) const;
   /// The centre of the first active, interactable button whose click calls operation.
@@ -71,6 +88,8 @@ class AutoplayPlayer {
   std::optional<Gesture> gesture_;
   int restFrames_ = 0;
   int framesAtGoal_ = 0;
+  bool runStarted_ = false;
+  const Gate* steeringFor_ = nullptr;
   int phaseIndex_ = -1;
   int triesInPhase_ = 0;
   std::set<const GameObject*> triedParts_;

@@ -121,6 +121,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
          options.outcome = v;
          return v == "win" || v == "lose";
        }},
+      {"--policy",
+       [&](const std::string& v) {
+         options.policy = v;
+         return v == "grow" || v == "shrink";
+       }},
   };
   const std::map<std::string, bool*> flags = {
       {"--help", &options.help}, {"--headless", &options.headless}, {"--null-renderer", &options.nullRenderer},
@@ -168,7 +173,8 @@ std::string GameUsage() {
          "DIR]\n"
          "               [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] [--sdk-delay SECONDS]\n"
          "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--null-renderer]\n"
-         "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose]] [--help]\n";
+         "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose]\n"
+         "                [--policy grow|shrink]] [--help]\n";
 }
 
 }  // namespace chimera

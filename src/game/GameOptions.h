@@ -56,6 +56,7 @@ struct GameOptions {
   std::string until = "outcome";
   /// --outcome: how the autoplay's fight should end (win or lose).
   std::string outcome = "win";
+  std::string policy = "grow";
 };
 
 /// Reads the arguments (without the program name); on a bad option returns false with the reason.

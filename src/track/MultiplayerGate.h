@@ -31,6 +31,7 @@ class MultiplayerGate : public Component {
   /// Set at start; nothing reads it.
   bool isActive = true;
 
+  /// Marks the gate active, as every gate starts.
   void Start() override { isActive = true; }
   /// Puts the look's material on the panel and the icon and number on the label.
   void OnValidate() override;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -227,9 +228,10 @@ TEST_F(LimbCountTest, ANewSetCarriesOnRunningAndAttackingButNotSwinging) {
 
 TEST_F(LimbCountTest, HidingAndShowingRaiseTheEventsOfWhatIsLeft) {
   std::vector<std::string> raised;
-  auto record = [&](const char* name) {
-    return [&raised, name, this](Object* argument) {
-      EXPECT_EQ(argument, body);
+  Object* self = body;
+  auto record = [&raised, self](const char* name) {
+    return [&raised, self, name](Object* argument) {
+      EXPECT_EQ(argument, self);
       raised.push_back(name);
     };
   };
@@ -239,7 +241,7 @@ TEST_F(LimbCountTest, HidingAndShowingRaiseTheEventsOfWhatIsLeft) {
   body->OnCancelLimblessHand.AddListener(record("cancelHand"));
   body->OnCancelLimblessLeg.AddListener(record("cancelLeg"));
   struct Case {
-    void (ReferenceBody::*operation)();
+    std::function<void(ReferenceBody&)> operation;
     std::vector<std::string> events;
     bool legsShown, armsShown;
   };
@@ -257,7 +259,7 @@ TEST_F(LimbCountTest, HidingAndShowingRaiseTheEventsOfWhatIsLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(row++);
     raised.clear();
-    (body->*c.operation)();
+    c.operation(*body);
     EXPECT_EQ(raised, c.events);
     EXPECT_EQ(body->hasLegs, c.legsShown);
     EXPECT_EQ(body->hasHands, c.armsShown);

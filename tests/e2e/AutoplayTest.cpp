@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,36 @@ TEST(AutoplayTest, AssemblesAWholeCreature) {
   EXPECT_GE(Count(result.output, "autoplay: drags a part tagged arm"), 2);
   EXPECT_GE(Count(result.output, "autoplay: drags a part tagged head"), 1);
   EXPECT_GE(Count(result.output, "autoplay: taps Next"), 4);
+}
+
+/// What the autoplay says of the creature at the end of the run: its legs and its body size.
+struct RunResult {
+  int legs = -1;
+  float size = 0;
+};
+
+RunResult RunThroughTheGates(const std::string& policy) {
+  TempDirectory data;
+  ProcessResult result = RunChimera({"--null-renderer", "--autoplay", "--until", "run", "--policy", policy, "--frames",
+                                     "6000", "--data-dir", data.path().string()});
+  EXPECT_EQ(result.status, 0) << result.output;
+  RunResult run;
+  const std::string said = "the creature has ";
+  size_t at = result.output.find(said);
+  EXPECT_NE(at, std::string::npos) << result.output;
+  if (at == std::string::npos) return run;
+  int arms = 0;
+  std::sscanf(result.output.c_str() + at + said.size(), "%d legs and %d arms, body size %f", &run.legs, &arms,
+              &run.size);
+  return run;
+}
+
+TEST(AutoplayTest, TakingTheHelpingGatesEndsWithMoreLegsAndABiggerBodyThanTakingTheHarmingOnes) {
+  RunResult grow = RunThroughTheGates("grow");
+  RunResult shrink = RunThroughTheGates("shrink");
+  EXPECT_GT(grow.legs, shrink.legs);
+  EXPECT_GT(grow.size, shrink.size);
+  EXPECT_GT(shrink.size, 0.0f);
 }
 
 TEST(AutoplayTest, AMilestoneNotReachedInTimeExitsWithOneNamingTheLastReached) {

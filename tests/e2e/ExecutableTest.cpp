@@ -9,9 +9,9 @@ namespace {
 
 TEST(ExecutableTest, BadOptionsExitWithTwoAndTheUsage) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},     {"--frames"},           {"--frames", "ten"},      {"--size", "100"},
-      {"--dt", "-1"},  {"--until", "forever"}, {"--screenshot", "nope"}, {"--record", "a", "--replay", "b"},
-      {"--every", "5"}};
+      {"--bogus"},      {"--frames"},           {"--frames", "ten"},      {"--size", "100"},
+      {"--dt", "-1"},   {"--until", "forever"}, {"--screenshot", "nope"}, {"--record", "a", "--replay", "b"},
+      {"--every", "5"}, {"--policy", "greedy"}};
   for (const auto& arguments : bad) {
     ProcessResult result = RunChimera(arguments);
     EXPECT_EQ(result.status, 2) << arguments[0];
