@@ -1,5 +1,6 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -7,6 +8,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/DebugDraw.h"
 
 namespace chimera {
 
@@ -26,6 +28,47 @@ void Collider::OnEnable() {
 
 void Collider::OnDisable() {
   if (record_) record_->world.Remove(*this);
+}
+
+void Collider::OnDrawGizmos() {
+  DebugDraw* debug = engine().FindService<DebugDraw>();
+  if (!debug || !isActiveAndEnabled()) return;
+  // Triggers in yellow, solid colliders in green, as collider outlines usually are.
+  const Color color = isTrigger_ ? Color{1, 0.9f, 0.2f, 1} : Color{0.3f, 1, 0.4f, 1};
+  const ColliderShape outline = shape();
+  const Transform& node = transform();
+  const Vector3 lossy = node.lossyScale();
+  const Vector3 scale{std::fabs(lossy.x), std::fabs(lossy.y), std::fabs(lossy.z)};
+  const Vector3 middle = node.TransformPoint(center_);
+  switch (outline.kind) {
+    case ColliderShape::Kind::Box:
+      debug->WireBox(middle, Vector3::Scale(outline.size, scale), color, node.rotation());
+      break;
+    case ColliderShape::Kind::Sphere:
+      debug->WireSphere(middle, outline.radius * std::max({scale.x, scale.y, scale.z}), color);
+      break;
+    case ColliderShape::Kind::Capsule: {
+      const int axis = std::clamp(outline.direction, 0, 2);
+      const int across[2] = {(axis + 1) % 3, (axis + 2) % 3};
+      const float radius = outline.radius * std::max(scale[across[0]], scale[across[1]]);
+      const float half = std::max(outline.height * 0.5f * scale[axis] - radius, 0.0f);
+      Vector3 along;
+      along[axis] = 1;
+      const Vector3 spine = node.TransformDirection(along) * half;
+      debug->WireSphere(middle + spine, radius, color);
+      debug->WireSphere(middle - spine, radius, color);
+      for (int side : across) {
+        Vector3 unit;
+        unit[side] = 1;
+        const Vector3 edge = node.TransformDirection(unit) * radius;
+        debug->DrawLine(middle + spine + edge, middle - spine + edge, color);
+        debug->DrawLine(middle + spine - edge, middle - spine - edge, color);
+      }
+      break;
+    }
+    case ColliderShape::Kind::Mesh:
+      break;  // a triangle mesh is its own outline: its renderer shows it
+  }
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -58,6 +58,9 @@ class Collider : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// Outlines the shape where it is in the world, so that debug drawing shows what a press, a
+  /// ray or a drop can touch.
+  void OnDrawGizmos() override;
 
  protected:
   /// Tells the physics world that the shape must be built again.

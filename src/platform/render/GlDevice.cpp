@@ -304,8 +304,14 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
+      // A see-through surface lying on a solid one (a part held on its own preview) would win
+      // or lose the depth test pixel by pixel and flicker; pushed back a hair, the solid one
+      // always wins where they meet.
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.0f, 8.0f);
     } else {
       glDisable(GL_BLEND);
+      glDisable(GL_POLYGON_OFFSET_FILL);
       glDepthMask(GL_TRUE);
     }
     if (batched)
@@ -316,6 +322,7 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlDevice::DrawInstanced(const MeshPass& pass, const DrawRun& run) {

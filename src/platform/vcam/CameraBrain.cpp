@@ -7,6 +7,14 @@
 
 namespace chimera {
 
+namespace {
+/// What a camera films: what it looks at, else what it follows, else nothing.
+const Transform* Subject(const VirtualCamera& camera) {
+  if (const Transform* watched = camera.lookAt.Get()) return watched;
+  return camera.follow.Get();
+}
+}  // namespace
+
 void CameraBrain::OnEnable() { CameraRegistry::Of(engine()).Add(*this); }
 
 void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
@@ -18,6 +26,7 @@ void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
       from_ = shown_;
       blendElapsed_ = 0;
       blendDuration_ = defaultBlend;
+      if (const Transform* subject = Subject(*chosen)) subjectAtStart_ = subject->position();
     }
   }
   if (!chosen) return;
@@ -26,8 +35,20 @@ void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
     blendElapsed_ += deltaTime;
     if (blendElapsed_ >= blendDuration_)
       blending_ = false;
-    else
-      state = CameraState::Lerp(from_, state, Evaluate(Ease::InOutQuad, blendElapsed_ / blendDuration_));
+    else {
+      const float t = Evaluate(Ease::InOutQuad, blendElapsed_ / blendDuration_);
+      // A camera that watches or follows a subject is reached around that subject: the straight
+      // way from a view of its front to a view of its back runs through it.
+      // The view it leaves keeps its place relative to a subject that moves meanwhile (a creature
+      // that starts to run), so the swing never closes in on it.
+      if (const Transform* subject = Subject(*chosen)) {
+        CameraState from = from_;
+        from.position = from.position + (subject->position() - subjectAtStart_);
+        state = CameraState::LerpAround(from, state, t, subject->position());
+      } else {
+        state = CameraState::Lerp(from_, state, t);
+      }
+    }
   }
   transform().SetPositionAndRotation(state.position, state.rotation);
   if (Camera* camera = gameObject().GetComponent<Camera>()) camera->fieldOfView = state.fieldOfView;

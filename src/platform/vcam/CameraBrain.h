@@ -28,6 +28,8 @@ class CameraBrain : public Component {
 
   Ref<VirtualCamera> active_;
   CameraState from_;
+  /// Where the incoming camera's subject was when the blend began.
+  Vector3 subjectAtStart_;
   CameraState shown_;
   float blendElapsed_ = 0;
   float blendDuration_ = 0;

@@ -14,6 +14,22 @@ CameraState CameraState::Lerp(const CameraState& a, const CameraState& b, float 
           Mathf::Lerp(a.fieldOfView, b.fieldOfView, t)};
 }
 
+CameraState CameraState::LerpAround(const CameraState& a, const CameraState& b, float t, const Vector3& pivot) {
+  CameraState state = Lerp(a, b, t);
+  t = Mathf::Clamp01(t);
+  // Around the vertical through the pivot, the short way, at an interpolated distance and
+  // height: the view circles the subject the way a camera operator walks around it.
+  const Vector3 from = a.position - pivot, to = b.position - pivot;
+  const float fromAngle = std::atan2(from.x, from.z), toAngle = std::atan2(to.x, to.z);
+  float turn = toAngle - fromAngle;
+  if (turn > Mathf::PI) turn -= 2 * Mathf::PI;
+  if (turn < -Mathf::PI) turn += 2 * Mathf::PI;
+  const float angle = fromAngle + turn * t;
+  const float reach = Mathf::Lerp(std::hypot(from.x, from.z), std::hypot(to.x, to.z), t);
+  state.position = pivot + Vector3{std::sin(angle) * reach, Mathf::Lerp(from.y, to.y, t), std::cos(angle) * reach};
+  return state;
+}
+
 void VirtualCamera::OnEnable() {
   // A camera that comes back jumps to its targets instead of drifting in from where it was.
   snap_ = true;

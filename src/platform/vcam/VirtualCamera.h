@@ -27,6 +27,10 @@ struct CameraState {
 
   /// Position and field of view interpolated, rotation turned the short way; t clamped to [0, 1].
   static CameraState Lerp(const CameraState& a, const CameraState& b, float t);
+  /// As Lerp, but the position swings around the vertical through pivot (the short way round, with
+  /// distance and height interpolated), so that a blend between two views of one subject never
+  /// passes through the subject.
+  static CameraState LerpAround(const CameraState& a, const CameraState& b, float t, const Vector3& pivot);
 };
 
 class VirtualCamera : public Component {

@@ -1,6 +1,11 @@
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/DebugDraw.h"
 
 namespace chimera::testing {
 namespace {
@@ -144,6 +149,56 @@ TEST_F(QueryTest, BrokenQueryValuesFindNothing) {
   EXPECT_TRUE(physics.RaycastAll({0, 0, 0}, {1, 0, 0}, nan).empty());
   EXPECT_TRUE(physics.OverlapSphere({0, 0, 0}, nan).empty());
   EXPECT_EQ(log.Warnings(), 3);
+}
+
+TEST(ColliderOutlineTest, DebugDrawingOutlinesEachColliderWhereItIs) {
+  // Each shape, moved off its node and scaled with it, is outlined out to its surface and no
+  // farther: what a drop or a press can touch is what debug drawing shows.
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&)> add;
+    Vector3 farthest;  // the outline's farthest reach from the shape's centre along each axis
+  };
+  const Case cases[] = {
+      {"box",
+       [](GameObject& o) {
+         o.AddComponent<BoxCollider>().SetSize({1, 2, 3});
+       },
+       {1, 2, 3}},
+      {"sphere", [](GameObject& o) { o.AddComponent<SphereCollider>().SetRadius(0.5f); }, {1, 1, 1}},
+      {"capsule",
+       [](GameObject& o) {
+         CapsuleCollider& capsule = o.AddComponent<CapsuleCollider>();
+         capsule.SetRadius(0.25f);
+         capsule.SetHeight(2);
+       },
+       {0.5f, 2, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    engine.EmplaceService<Physics>();
+    DebugDraw& debug = engine.EmplaceService<DebugDraw>(true);
+    GameObject& object = engine.CreateObject(c.name);
+    object.transform().SetPosition({5, 0, 0});
+    object.transform().SetLocalScale({2, 2, 2});
+    c.add(object);
+    Collider& collider = *object.GetComponent<Collider>();
+    collider.SetCenter({0, 1, 0});  // scaled with the node: 2 m above it
+    collider.OnDrawGizmos();
+    ASSERT_FALSE(debug.lines().empty());
+    Vector3 reach;
+    for (const DebugLine& line : debug.lines()) {
+      for (const Vector3& end : {line.from, line.to}) {
+        Vector3 d = end - Vector3{5, 2, 0};
+        reach = {std::max(reach.x, std::fabs(d.x)), std::max(reach.y, std::fabs(d.y)),
+                 std::max(reach.z, std::fabs(d.z))};
+      }
+    }
+    EXPECT_NEAR(reach.x, c.farthest.x, 1e-3f);
+    EXPECT_NEAR(reach.y, c.farthest.y, 1e-3f);
+    EXPECT_NEAR(reach.z, c.farthest.z, 1e-3f);
+  }
 }
 
 }  // namespace

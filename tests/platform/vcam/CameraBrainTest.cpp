@@ -107,6 +107,30 @@ TEST_F(CameraBrainTest, ABlendIsEasedAndHalfWayAtItsMidpoint) {
   EXPECT_EQ(camera.fieldOfView, 80.0f);
 }
 
+TEST_F(CameraBrainTest, ABlendToACameraWatchingASubjectSwingsAroundIt) {
+  // From a view of the subject's front to one that follows it from behind, while the subject
+  // runs toward the first: the straight way runs through it, and a start left behind closes in.
+  brain.defaultBlend = 1;
+  GameObject& subject = engine.CreateObject("subject");
+  subject.transform().SetPosition({0, 1, 0});
+  AddCamera("front", {-4, 1, 0}, 90, 60, 10);
+  Frames(1);
+  VirtualCamera& back = AddCamera("back", {6, 1, 0}, -90, 60, 20);
+  back.follow = &subject.transform();
+  back.followOffset = {6, 0, 0};
+  back.lookAt = &subject.transform();
+  for (int frame = 0; frame < 4; ++frame) {
+    Frames(1);
+    const float distance = (shownPosition() - subject.transform().position()).Magnitude();
+    EXPECT_GE(distance, 4 - 1e-3f) << "frame " << frame << " at " << shownPosition().x;
+    EXPECT_LE(distance, 6 + 1e-3f);
+    subject.transform().SetPosition(subject.transform().position() + Vector3{-0.75f, 0, 0});
+  }
+  Frames(1);
+  EXPECT_FALSE(brain.isBlending());
+  EXPECT_EQ(shownPosition(), (subject.transform().position() + Vector3{6, 0, 0}));
+}
+
 TEST_F(CameraBrainTest, AChangeInMidBlendStartsFromWhatIsShown) {
   brain.defaultBlend = 1;
   AddCamera("a", {0, 0, 0}, 0, 60, 10);
