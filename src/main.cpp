@@ -120,6 +120,10 @@ int main(int argc, char** argv) {
   }
   int status = app.Run();
   app.Close();
+  if (player && !player->failure().empty()) {
+    std::fprintf(stderr, "chimera: autoplay: %s\n", player->failure().c_str());
+    return 1;
+  }
   if (status != 0) return status;
   if (player && !player->goalReached()) {
     std::fprintf(stderr, "chimera: autoplay stopped before %s; last milestone reached: %s\n", options.until.c_str(),

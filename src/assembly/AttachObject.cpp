@@ -105,7 +105,9 @@ void AttachObject::SetLegToCharacter() {
       limbAnimator->AddPart(transform());
   }
   if (part.CompareTag(Tags::Head)) {
-    if (slot->childCount() > 0) engine().Destroy(slot->GetChild(0)->gameObject());
+    // The head slot shows one head: the new one replaces everything shown there, the earlier
+    // head and the preview its press made alike, or that preview stays as a ghost over it.
+    for (Transform* shown : slot->children()) engine().Destroy(shown->gameObject());
     transform().SetParent(slot, true);
     slot->gameObject().SetActive(true);
   } else {

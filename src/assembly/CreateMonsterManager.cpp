@@ -53,7 +53,10 @@ void CreateMonsterManager::StartShowingParts() {
 
 void CreateMonsterManager::AttachPart(Transform& part, const std::string& tempTag) {
   count += 1;
-  if (count >= currentPhase.minimumNumberOfPartsNeeded) {
+  // Once the last phase has been left there is no phase to move on from: a part still on the
+  // table may be put on, but telling the scene its phase is full would offer Next again.
+  const bool finished = !monsterData.empty() && PhaseAt(index) == nullptr;
+  if (!finished && count >= currentPhase.minimumNumberOfPartsNeeded) {
     if (tempTag == Tags::FacePart)
       OnAttachedFaceParts.Invoke();
     else

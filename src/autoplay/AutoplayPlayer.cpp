@@ -13,6 +13,7 @@
 #include "assembly/PlaceObject.h"
 #include "assembly/Select3DObject.h"
 #include "assembly/VertexData.h"
+#include "autoplay/ScreenAim.h"
 #include "body/ReferenceBody.h"
 #include "common/Tags.h"
 #include "evolution/EvolutionLogic.h"
@@ -22,10 +23,9 @@
 #include "flow/ShowUnlockedPart.h"
 #include "flow/UIManager.h"
 #include "locomotion/MovementController.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
@@ -123,11 +123,26 @@ std::vector<Transform*> SlotsFor(const GameObject& part, ReferenceBody& body) {
   return {};
 }
 
-/// Where a finger aims at an object: the middle of its collider, or its node without one.
-Vector3 AimPoint(const GameObject& object) {
-  if (const Collider* collider = object.GetComponent<Collider>())
-    return object.transform().TransformPoint(collider->center());
-  return object.transform().position();
+/// The slot's preview of the pressed part, or its see-through default when there is none: what
+/// a player sees on the creature and drops onto.
+GameObject* ShownOnSlot(Transform& slot, ReferenceBody& body) {
+  if (&slot == body.head.Get()) return body.oldHead ? &body.oldHead->gameObject() : nullptr;
+  for (const auto* previews : {&body.oldLegs, &body.oldHands}) {
+    for (const Ref<GameObject>& preview : *previews) {
+      if (preview && preview->transform().parent() == &slot) return preview.Get();
+    }
+  }
+  return slot.childCount() > 0 ? &slot.GetChild(0)->gameObject() : nullptr;
+}
+
+/// The drawn skins surface parts go onto: the torso's first (its anchor is on the body, above
+/// the head's), then the head's once it has one.
+std::vector<Renderer*> Surfaces(ReferenceBody& body) {
+  std::vector<Renderer*> surfaces;
+  for (VertexData* anchor : body.gameObject().GetComponentsInChildren<VertexData>()) {
+    if (anchor->skinnedMeshRenderer) surfaces.push_back(anchor->skinnedMeshRenderer.Get());
+  }
+  return surfaces;
 }
 
 bool StillOnShelf(const GameObject& part) {
@@ -169,6 +184,11 @@ void AutoplayPlayer::AfterFrame() {
   }
   if (restFrames_ > 0) {
     --restFrames_;
+    return;
+  }
+  if (!CheckAttached()) {
+    Say(failure_);
+    engine_.RequestQuit(1);
     return;
   }
   gesture_ = Decide();
@@ -242,14 +262,8 @@ std::optional<Gesture> AutoplayPlayer::Fight() {
   Villan* villain = Villan::instance.Get();
   if (!levels || levels->gameover || !villain) return std::nullopt;
   // The middle of what the player sees of the villain.
-  Vector3 sum;
-  int count = 0;
-  for (MeshRenderer* renderer : villain->gameObject().GetComponentsInChildren<MeshRenderer>()) {
-    sum = sum + renderer->transform().position();
-    ++count;
-  }
-  if (count == 0) return std::nullopt;
-  std::optional<Vector2> point = ScreenPoint(sum / static_cast<float>(count));
+  Camera* camera = Camera::main(engine_);
+  std::optional<Vector2> point = camera ? DrawnCentre(*camera, villain->gameObject()) : std::nullopt;
   if (!point) return std::nullopt;
   Say("taps the villain");
   return Gesture::Taps(*point, kFightTaps, kFramesBetweenFightTaps);
@@ -286,29 +300,15 @@ std::optional<Gesture> AutoplayPlayer::Steer(ReferenceBody& body) {
   }
   Renderer* panel = gate->ren && gate->ren->gameObject().activeInHierarchy() ? gate->ren.Get() : gate->headerRen.Get();
   Renderer* creature = body.objectHolder ? body.objectHolder->gameObject().GetComponentInChildren<Renderer>() : nullptr;
-  if (!panel || !creature) return std::nullopt;
-  std::optional<Vector2> aim = ScreenCentre(*panel);
-  std::optional<Vector2> self = ScreenCentre(*creature);
+  Camera* camera = Camera::main(engine_);
+  if (!panel || !creature || !camera) return std::nullopt;
+  std::optional<Rect> aim = DrawnRect(*camera, *panel);
+  std::optional<Rect> self = DrawnRect(*camera, *creature);
   if (!aim || !self) return std::nullopt;
-  float error = aim->x - self->x;
+  float error = aim->center().x - self->center().x;
   if (std::abs(error) < kLinedUp) return std::nullopt;
   float nudge = std::clamp(error, -kLargestNudge, kLargestNudge);
   return Gesture::Drag(kThumb, {kThumb.x + nudge, kThumb.y}, kNudgeFrames, kNudgeHoldFrames);
-}
-
-std::optional<Vector2> AutoplayPlayer::ScreenCentre(Renderer& renderer) const {
-  Camera* camera = Camera::main(engine_);
-  const Mesh* mesh = renderer.MeshToDraw();
-  if (!camera || !mesh || mesh->vertices.empty()) return std::nullopt;
-  Vector2 low{1e9f, 1e9f}, high{-1e9f, -1e9f};
-  const size_t stride = std::max<size_t>(1, mesh->vertices.size() / 64);
-  for (size_t i = 0; i < mesh->vertices.size(); i += stride) {
-    Vector3 p = camera->WorldToScreenPoint(renderer.transform().TransformPoint(mesh->vertices[i]));
-    if (p.z <= camera->nearClipPlane) return std::nullopt;
-    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
-    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
-  }
-  return Vector2{(low.x + high.x) / 2, (low.y + high.y) / 2};
 }
 
 void AutoplayPlayer::SayCreature(const ReferenceBody& body) {
@@ -340,11 +340,22 @@ std::optional<Gesture> AutoplayPlayer::ChooseTorso() {
   if (candidates.empty()) return std::nullopt;
   std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
   Select3DObject& chosen = *candidates[pick(random_)];
-  if (auto point = ScreenPoint(AimPoint(chosen.gameObject()))) {
+  Camera* camera = Camera::main(engine_);
+  if (!camera) return std::nullopt;
+  if (auto point = DrawnCentre(*camera, chosen.gameObject())) {
     Say("taps a torso");
     return Gesture::Tap(*point);
   }
   return std::nullopt;
+}
+
+int AutoplayPlayer::PartsLeft(CreateMonsterPhase phase) const {
+  CreateMonsterManager* manager = CreateMonsterManager::instance.Get();
+  Transform* group = manager && manager->partsManager ? Group(*manager->partsManager, phase) : nullptr;
+  if (!group) return 0;
+  return static_cast<int>(std::count_if(group->children().begin(), group->children().end(), [](Transform* child) {
+    return child->gameObject().activeInHierarchy() && StillOnShelf(child->gameObject());
+  }));
 }
 
 int AutoplayPlayer::PartsWanted(const MonsterCreateData& phase, ReferenceBody& body) const {
@@ -361,7 +372,8 @@ int AutoplayPlayer::PartsWanted(const MonsterCreateData& phase, ReferenceBody& b
       wanted = std::max(wanted, 1);
       break;
     case CreateMonsterPhase::OTHER_PARTS:
-      wanted = std::max(wanted, 3);
+      // Every extra part on the table, as a player who wants the wildest creature would.
+      wanted = std::max(wanted, count + PartsLeft(phase.phase));
       break;
     case CreateMonsterPhase::BODY:
       break;
@@ -395,50 +407,63 @@ std::optional<Gesture> AutoplayPlayer::AssemblePhase(CreateMonsterManager& manag
 
 std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body) {
   if (!manager.partsManager) return std::nullopt;
+  Camera* camera = Camera::main(engine_);
   Transform* group = Group(*manager.partsManager, manager.currentPhase.phase);
-  if (!group || !group->gameObject().activeInHierarchy()) return std::nullopt;
+  if (!camera || !group || !group->gameObject().activeInHierarchy()) return std::nullopt;
   for (Transform* candidate : group->children()) {
     GameObject& part = candidate->gameObject();
     if (!part.activeInHierarchy() || !StillOnShelf(part) || triedParts_.count(&part)) continue;
-    std::optional<Vector3> target;
+    std::optional<Vector2> from = DrawnCentre(*camera, part);
+    if (!from) continue;
+    std::function<std::optional<Vector2>()> to;
+    std::string onto;
     if (part.GetComponent<AttachObject>()) {
       std::vector<Transform*> slots = SlotsFor(part, body);
-      if (!slots.empty()) target = AimPoint(slots.front()->gameObject());
+      if (slots.empty()) continue;
+      // The press shows the part's preview on the slot; the finger lets go over its middle.
+      Ref<Transform> slot = slots.front();
+      Ref<ReferenceBody> shownOn = &body;
+      to = [this, slot, shownOn]() -> std::optional<Vector2> {
+        Camera* eye = Camera::main(engine_);
+        GameObject* shown = slot && shownOn ? ShownOnSlot(*slot, *shownOn) : nullptr;
+        return eye && shown ? DrawnCentre(*eye, *shown) : std::nullopt;
+      };
+      onto = "its slot";
     } else {
-      // Surface parts go onto the body around its middle, a little apart from one another.
-      for (VertexData* anchor : body.gameObject().GetComponentsInChildren<VertexData>()) {
-        Collider* surface = anchor->gameObject().GetComponentInChildren<Collider>();
-        if (!surface) continue;
-        Camera* camera = Camera::main(engine_);
-        if (!camera) break;
-        const float spread = 0.25f;
-        float angle = static_cast<float>(triesInPhase_) * 2.4f;
-        Vector3 offset = camera->transform().right() * (std::cos(angle) * spread) +
-                         camera->transform().up() * (std::sin(angle) * spread);
-        target = AimPoint(surface->gameObject()) + offset;
-        break;
-      }
+      // Surface parts go a little apart from one another onto the drawn torso, the second onto
+      // the head when it takes them.
+      std::vector<Renderer*> surfaces = Surfaces(body);
+      if (surfaces.empty()) continue;
+      const size_t which = surfaces.size() > 1 && surfacePlaced_ == 1 ? 1 : 0;
+      std::optional<Rect> skin = DrawnRect(*camera, *surfaces[which]);
+      if (!skin) continue;
+      const float angle = static_cast<float>(surfacePlaced_) * 2.4f;
+      Vector2 point = skin->center() + Vector2{std::cos(angle) * skin->width, std::sin(angle) * skin->height} * 0.18f;
+      to = [point]() -> std::optional<Vector2> { return point; };
+      onto = which == 0 ? "the body" : "the head";
+      ++surfacePlaced_;
     }
-    if (!target) continue;
-    std::optional<Vector2> from = ScreenPoint(AimPoint(part));
-    std::optional<Vector2> to = ScreenPoint(*target);
-    if (!from || !to) continue;
     triedParts_.insert(&part);
-    Say("drags a part tagged " + part.tag + " onto the creature");
-    return Gesture::Drag(*from, *to, kDragFrames, kHoldFrames);
+    pending_ = {&part, "the part '" + part.name + "' tagged " + part.tag + " let go over " + onto};
+    Say("drags a part tagged " + part.tag + " onto " + onto);
+    return Gesture::Drag(*from, std::move(to), kDragFrames, kHoldFrames);
   }
   return std::nullopt;
 }
 
-void AutoplayPlayer::Say(const std::string& what) { engine_.log().Info("autoplay: " + what); }
-
-std::optional<Vector2> AutoplayPlayer::ScreenPoint(const Vector3& world) const {
-  Camera* camera = Camera::main(engine_);
-  if (!camera) return std::nullopt;
-  Vector3 screen = camera->WorldToScreenPoint(world);
-  if (screen.z <= camera->nearClipPlane) return std::nullopt;
-  return Vector2{screen.x, screen.y};
+bool AutoplayPlayer::CheckAttached() {
+  if (!pending_.part) {
+    pending_ = {};
+    return true;
+  }
+  ReferenceBody* body = ReferenceBody::instance.Get();
+  const bool attached = body && pending_.part->transform().IsChildOf(body->transform());
+  if (!attached) failure_ = pending_.what + " did not attach to the creature";
+  pending_ = {};
+  return attached;
 }
+
+void AutoplayPlayer::Say(const std::string& what) { engine_.log().Info("autoplay: " + what); }
 
 std::optional<Vector2> AutoplayPlayer::ButtonCalling(const std::string& operation) const {
   for (Button* button : ActiveComponents<Button>(engine_)) {

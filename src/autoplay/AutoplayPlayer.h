@@ -6,9 +6,11 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
 
 #include "autoplay/Gesture.h"
 #include "autoplay/Milestone.h"
+#include "common/CreateMonsterPhase.h"
 #include "platform/core/Engine.h"
 
 namespace chimera {
@@ -48,6 +50,8 @@ class AutoplayPlayer {
   Milestone reached() const { return reached_; }
   /// The goal's milestone has been reached.
   bool goalReached() const { return reached_ >= goal_.until; }
+  /// Why the autoplay gave up (a part it let go over its place did not attach), or empty.
+  const std::string& failure() const { return failure_; }
 
  private:
   void UpdateMilestone();
@@ -67,14 +71,15 @@ class AutoplayPlayer {
   Gate* ChosenGateAhead(const ReferenceBody& body) const;
   /// Whether the running creature is past every gate pair of the track.
   bool PassedLastGate(const ReferenceBody& body) const;
-  /// The screen rectangle's centre of what a renderer draws, or none when it is off screen.
-  std::optional<Vector2> ScreenCentre(Renderer& renderer) const;
   /// Says how the creature came out of the run: its limbs and its size.
   void SayCreature(const ReferenceBody& body);
-  /// The finger position of a point in the world.
-  std::optional<Vector2> ScreenPoint(const Vector3& world) const;
+  /// After a drag: the part it let go is on the creature (parented or tied); false, with the
+  /// failure said, when it is not.
+  bool CheckAttached();
   /// The centre of the first active, interactable button whose click calls operation.
   std::optional<Vector2> ButtonCalling(const std::string& operation) const;
+  /// How many parts of the phase's kind still lie on the table.
+  int PartsLeft(CreateMonsterPhase phase) const;
   /// How many parts the autoplay wants on in this phase before it moves on.
   int PartsWanted(const MonsterCreateData& phase, ReferenceBody& body) const;
   /// Says what the player does, on the log.
@@ -93,6 +98,13 @@ class AutoplayPlayer {
   int phaseIndex_ = -1;
   int triesInPhase_ = 0;
   std::set<const GameObject*> triedParts_;
+  /// The part of the last drag, and what was done with it, until CheckAttached has looked.
+  struct Pending {
+    Ref<GameObject> part;
+    std::string what;
+  } pending_;
+  int surfacePlaced_ = 0;
+  std::string failure_;
 };
 
 }  // namespace chimera

@@ -1,9 +1,11 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/BlobShadow.h"
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
+#include "flow/ModalPanel.h"
 #include "flow/ShowUnlockedPart.h"
 #include "flow/TapTrigger.h"
 #include "flow/UIManager.h"
@@ -101,6 +103,12 @@ void RegisterFlowTypes() {
       .Field<&LoadingSceneManager::slider>("slider")
       .Method<&LoadingSceneManager::OnSDKLoaded>("OnSDKLoaded");
 
+  Reflect<BlobShadow>("BlobShadow")
+      .Base<Component>()
+      .Field<&BlobShadow::groundLayer>("groundLayer")
+      .Field<&BlobShadow::reach>("reach")
+      .Field<&BlobShadow::lift>("lift");
+  Reflect<ModalPanel>("ModalPanel").Base<Component>().Field<&ModalPanel::hides>("hides");
   Reflect<TapTrigger>("TapTrigger").Base<Component>().Field<&TapTrigger::onTap>("onTap");
   Reflect<UIManager>("UIManager")
       .Base<Component>()

@@ -156,6 +156,34 @@ TEST_F(DragAttachTest, AHeadReplacesTheSlotsFirstChildAndTheSlotStays) {
   EXPECT_EQ(slot->transform().GetChild(0), &part->transform());
 }
 
+TEST_F(DragAttachTest, ASecondHeadReplacesTheFirstAndLeavesNoPreviewBehind) {
+  // The creature previews heads on this slot; each head carries a visual to preview.
+  ReferenceBody& body = *ReferenceBody::instance;
+  body.head = &slot->transform();
+  body.mat = &MakeMaterial("Preview");
+  part->tag = "head";
+  world.Make("Look", part).AddComponent<MeshFilter>();
+  GameObject& second = world.engine.Instantiate(*part, {-2, 1, 5}, Quaternion::Identity());
+  world.Step();
+  auto dropOnSlot = [&](GameObject& head) {
+    Vector2 from = Screen(head.transform().position()), to = Screen(slot->transform().position());
+    world.pointer->Queue(ScriptedInput::Press(from));
+    world.Step();
+    for (int i = 1; i <= 20; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / 20.0f));
+    world.Step(40);
+    Release();
+    world.Step();
+  };
+  dropOnSlot(*part);
+  ASSERT_EQ(part->transform().parent(), &slot->transform());
+  dropOnSlot(second);
+  EXPECT_EQ(second.transform().parent(), &slot->transform());
+  // Only the second head is left under the slot: neither the first head nor the see-through
+  // preview its press made stays over it.
+  ASSERT_EQ(slot->transform().childCount(), 1);
+  EXPECT_EQ(slot->transform().GetChild(0), &second.transform());
+}
+
 TEST_F(DragAttachTest, AReleaseAwayFromSlotsSendsThePartHome) {
   attach->resetToOriginalPosition = true;
   Vector3 home = part->transform().position();

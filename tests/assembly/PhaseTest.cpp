@@ -178,6 +178,14 @@ TEST_F(PhaseTest, AttachmentsRaiseTheirEventOnceThePhasesMinimumIsReached) {
   EXPECT_EQ(manager->legs[0].Get(), &leg);
   manager->LoadNextPart();
   EXPECT_EQ(manager->count, 5);  // the assembly is finished: no new phase resets it
+  Take();
+  // A part still on the table put on after the end is counted and recorded, but no phase is
+  // left to call full, so the scene offers no Next beside Run.
+  manager->AttachPart(eye, "facepart");
+  manager->AttachPart(leg, "leg");
+  EXPECT_EQ(Take(), std::vector<std::string>{});
+  EXPECT_EQ(manager->count, 7);
+  EXPECT_EQ(manager->legs.size(), 2u);
 }
 
 TEST_F(PhaseTest, MinimumsOfZeroAndOneRaiseOnTheFirstAttachment) {

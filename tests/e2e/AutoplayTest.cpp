@@ -47,6 +47,9 @@ TEST(AutoplayTest, AssemblesAWholeCreature) {
   EXPECT_GE(Count(result.output, "autoplay: drags a part tagged arm"), 2);
   EXPECT_GE(Count(result.output, "autoplay: drags a part tagged head"), 1);
   EXPECT_GE(Count(result.output, "autoplay: taps Next"), 4);
+  // Every extra part goes on, the tentacle too, and nothing the creature is made of complains.
+  EXPECT_GE(Count(result.output, "onto the body") + Count(result.output, "onto the head"), 5);
+  EXPECT_EQ(Count(result.output, "warning: "), 0) << result.output;
 }
 
 /// What the autoplay says of the creature at the end of the run: its legs and its body size.
