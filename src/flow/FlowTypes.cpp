@@ -1,15 +1,22 @@
 #include "flow/FlowTypes.h"
 
+#include "flow/AwakeEvents.h"
 #include "flow/BlobShadow.h"
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
 #include "flow/ModalPanel.h"
+#include "flow/PlayAnimationFX.h"
+#include "flow/Rotate.h"
+#include "flow/SetSortingOrder.h"
 #include "flow/ShowUnlockedPart.h"
 #include "flow/TapTrigger.h"
+#include "flow/TutorialHand.h"
 #include "flow/UIManager.h"
+#include "flow/UIMessage.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Transform.h"
 
 namespace chimera {
 
@@ -133,6 +140,34 @@ void RegisterFlowTypes() {
       .Method<&UIManager::ShowFinalPunch>("ShowFinalPunch")
       .Method<&UIManager::ShowGameWinPanel>("ShowGameWinPanel")
       .Method<&UIManager::GameLose>("GameLose");
+
+  Reflect<TutorialHand>("TutorialHand")
+      .Base<Component>()
+      .Field<&TutorialHand::canvasRectTransform>("canvasRectTransform")
+      .Field<&TutorialHand::useTransfromPoint>("useTransfromPoint")
+      .Field<&TutorialHand::pointA>("pointA")
+      .Field<&TutorialHand::pointB>("pointB")
+      .Field<&TutorialHand::m_pointA>("m_pointA")
+      .Field<&TutorialHand::m_pointB>("m_pointB")
+      .Field<&TutorialHand::rectTransform>("rectTransform")
+      .Field<&TutorialHand::movementTime>("movementTime")
+      .Field<&TutorialHand::movementEase>("movementEase")
+      .Field<&TutorialHand::loopType>("loopType")
+      .Method<&TutorialHand::SetFrom>("SetFrom")
+      .Method<&TutorialHand::SetTo>("SetTo");
+  Reflect<AwakeEvents>("AwakeEvents").Base<Component>().Field<&AwakeEvents::onAwake>("onAwake");
+  Reflect<Rotate>("Rotate").Base<Component>().Field<&Rotate::rotation>("rotation");
+  Reflect<SetSortingOrder>("SetSortingOrder").Base<Component>().Field<&SetSortingOrder::sortingOrder>("sortingOrder");
+  Reflect<PlayAnimationFX>("PlayAnimationFX")
+      .Base<Component>()
+      .Field<&PlayAnimationFX::PunchEvent>("PunchEvent")
+      .Method<&PlayAnimationFX::OnPunch>("OnPunch");
+  Reflect<UIMessage>("UIMessage")
+      .Base<Component>()
+      .Field<&UIMessage::MessageGO>("MessageGO")
+      .Field<&UIMessage::storeAddress>("storeAddress")
+      .Method<&UIMessage::OnLogoClick>("OnLogoClick")
+      .Method<&UIMessage::CloseMessage>("CloseMessage");
 }
 
 }  // namespace chimera

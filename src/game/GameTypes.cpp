@@ -2,7 +2,9 @@
 
 #include "assembly/AssemblyTypes.h"
 #include "body/BodyTypes.h"
+#include "cameras/CameraTypes.h"
 #include "common/CommonTypes.h"
+#include "events/EventTypes.h"
 #include "evolution/EvolutionTypes.h"
 #include "fight/FightTypes.h"
 #include "flow/FlowTypes.h"
@@ -39,6 +41,8 @@ void RegisterAllTypes() {
   RegisterFightTypes();
   RegisterRagdollTypes();
   RegisterTrackTypes();
+  RegisterEventTypes();
+  RegisterCameraTypes();
 }
 
 }  // namespace chimera

@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "platform/vcam/CameraBrain.h"
+#include "platform/vcam/FreeFlyCamera.h"
 #include "platform/vcam/MixingCamera.h"
 
 namespace chimera {
@@ -20,6 +21,11 @@ void RegisterVcamTypes() {
       .Field<&VirtualCamera::fieldOfView>("fieldOfView");
   Reflect<MixingCamera>("MixingCamera").Base<VirtualCamera>().Field<&MixingCamera::weights>("weights");
   Reflect<CameraBrain>("CameraBrain").Base<Component>().Field<&CameraBrain::defaultBlend>("defaultBlend");
+  Reflect<FreeFlyCamera>("FreeFlyCamera")
+      .Base<Component>()
+      .Field<&FreeFlyCamera::isOn>("isOn")
+      .Field<&FreeFlyCamera::moveSpeed>("moveSpeed")
+      .Field<&FreeFlyCamera::lookSpeed>("lookSpeed");
 }
 
 }  // namespace chimera

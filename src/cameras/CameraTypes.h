@@ -1,0 +1,8 @@
+#pragma once
+
+namespace chimera {
+
+/// Describes the camera behaviour types to the reflection.
+void RegisterCameraTypes();
+
+}  // namespace chimera
