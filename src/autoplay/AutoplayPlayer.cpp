@@ -170,6 +170,14 @@ AutoplayPlayer::AutoplayPlayer(Engine& engine, ScriptedInput& script, AutoplayGo
     : engine_(engine), script_(script), goal_(goal), random_(goal.seed) {}
 
 void AutoplayPlayer::AfterFrame() {
+  if (walk_ || PlaygroundWalk::FindDrivenWalker(engine_)) {
+    if (!walk_) walk_.emplace(engine_, script_);
+    if (walk_->AfterFrame()) {
+      if (walk_->passed()) reached_ = Milestone::Walked;
+      engine_.RequestQuit(0);
+    }
+    return;
+  }
   UpdateMilestone();
   if (goalReached()) {
     if (reached_ < Milestone::Outcome || ++framesAtGoal_ >= kOutcomeFrames) engine_.RequestQuit(0);

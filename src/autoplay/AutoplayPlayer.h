@@ -10,6 +10,7 @@
 
 #include "autoplay/Gesture.h"
 #include "autoplay/Milestone.h"
+#include "autoplay/PlaygroundWalk.h"
 #include "common/CreateMonsterPhase.h"
 #include "platform/core/Engine.h"
 
@@ -105,6 +106,8 @@ class AutoplayPlayer {
   } pending_;
   int surfacePlaced_ = 0;
   std::string failure_;
+  /// In a scene with a walker driven by the keys, the walk check instead of a level.
+  std::optional<PlaygroundWalk> walk_;
 };
 
 }  // namespace chimera

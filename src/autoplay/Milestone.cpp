@@ -3,7 +3,7 @@
 namespace chimera {
 
 namespace {
-const char* const kNames[] = {"none", "torso", "assembled", "run", "fight", "outcome"};
+const char* const kNames[] = {"none", "torso", "assembled", "run", "fight", "outcome", "walked"};
 }  // namespace
 
 const char* MilestoneName(Milestone milestone) { return kNames[static_cast<int>(milestone)]; }

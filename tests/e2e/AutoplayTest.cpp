@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,33 @@ TEST(AutoplayTest, AMilestoneNotReachedInTimeExitsWithOneNamingTheLastReached) {
       {"--null-renderer", "--autoplay", "--until", "assembled", "--frames", "60", "--data-dir", data.path().string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.output.find("last milestone reached: none"), std::string::npos) << result.output;
+}
+
+TEST(AutoplayTest, WalksThePlaygroundsWalkerWithItsFeetOnTheGround) {
+  TempDirectory data;
+  ProcessResult result =
+      RunChimera({"--null-renderer", "--scene", "2", "--autoplay", "--data-dir", data.path().string()});
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("autoplay: holds Vertical"), std::string::npos);
+  EXPECT_NE(result.output.find("autoplay reached walked"), std::string::npos) << result.output;
+
+  // Without ground under its feet the walker cannot go anywhere, and the check says so.
+  TempDirectory folder;
+  const std::filesystem::path assets = folder.path() / "assets";
+  std::filesystem::copy(SourceAssets(), assets, std::filesystem::copy_options::recursive);
+  const std::filesystem::path scene = assets / "scenes" / "Playground.json";
+  std::stringstream text;
+  text << std::ifstream(scene).rdbuf();
+  std::string content = text.str();
+  const std::string walkerGround = "\"layerMask\": [8]";
+  ASSERT_NE(content.find(walkerGround), std::string::npos);
+  content.replace(content.find(walkerGround), walkerGround.size(), "\"layerMask\": [30]");
+  std::ofstream(scene) << content;
+  ProcessResult stuck = RunChimera({"--null-renderer", "--scene", "2", "--autoplay", "--assets", assets.string(),
+                                    "--data-dir", data.path().string()});
+  EXPECT_EQ(stuck.status, 1) << stuck.output;
+  EXPECT_NE(stuck.output.find("autoplay: the walk failed: the walker travelled 0.00 units"), std::string::npos)
+      << stuck.output;
 }
 
 TEST(AutoplayTest, ARecordedRunReplaysToTheSamePicture) {

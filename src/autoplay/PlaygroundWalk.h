@@ -1,0 +1,55 @@
+#pragma once
+// The autoplay's part in the walker playground: it holds "Vertical" (the W key) for a few
+// seconds, as a player would, and checks that the walker travelled and that its feet stayed on
+// the ground the whole way: a planted foot on the ground found below it, a stepping foot on its
+// arc between the ground it left and the ground it lands on, whatever the terrain.
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace chimera {
+
+class MultiLegWalkerCode;
+
+class PlaygroundWalk {
+ public:
+  /// Frames to let the walker settle before the key goes down, and to hold it.
+  static constexpr int kSettleFrames = 20;
+  static constexpr int kHoldFrames = 240;
+  /// World units the walker must cover while the key is held.
+  static constexpr float kTravelNeeded = 2;
+  /// How far a planted foot may be from the ground below it: it settles a little above.
+  static constexpr float kBelowGround = 0.05f;
+  static constexpr float kAboveGround = 0.1f;
+  /// How far above its higher end a stepping foot may be: a step lifts it 0.375 at most.
+  static constexpr float kAboveArc = 0.4f;
+
+  /// The walker the scene's ControllerScript drives, or null when the scene has none.
+  static MultiLegWalkerCode* FindDrivenWalker(Engine& engine);
+
+  PlaygroundWalk(Engine& engine, ScriptedInput& script) : engine_(engine), script_(script) {}
+
+  /// Looks at the frame that just ran and queues the next one's keys; true once the check is over.
+  bool AfterFrame();
+  /// The walk is over and every check held.
+  bool passed() const { return passed_; }
+
+ private:
+  void CheckFeet(const MultiLegWalkerCode& walker);
+  void Finish(const MultiLegWalkerCode& walker);
+
+  Engine& engine_;
+  ScriptedInput& script_;
+  int frame_ = 0;
+  bool done_ = false;
+  bool passed_ = false;
+  Vector3 start_;
+  int strayFeet_ = 0;
+  float lowest_ = 0;   // of planted feet, above the ground below them
+  float highest_ = 0;  // of stepping feet, above the higher end of their step
+  std::string firstStray_;
+};
+
+}  // namespace chimera
