@@ -8,10 +8,12 @@
 #include "flow/LoadingSceneManager.h"
 #include "flow/ModalPanel.h"
 #include "flow/PlayAnimationFX.h"
+#include "flow/PopEffect.h"
 #include "flow/Rotate.h"
 #include "flow/SetSortingOrder.h"
 #include "flow/ShowUnlockedPart.h"
 #include "flow/TapTrigger.h"
+#include "flow/TutorialCue.h"
 #include "flow/TutorialHand.h"
 #include "flow/UIManager.h"
 #include "flow/UIMessage.h"
@@ -156,6 +158,20 @@ void RegisterFlowTypes() {
       .Method<&TutorialHand::SetFrom>("SetFrom")
       .Method<&TutorialHand::SetTo>("SetTo");
   Reflect<AwakeEvents>("AwakeEvents").Base<Component>().Field<&AwakeEvents::onAwake>("onAwake");
+  Reflect<TutorialCue>("TutorialCue")
+      .Base<Component>()
+      .Field<&TutorialCue::hint>("hint")
+      .Field<&TutorialCue::delay>("delay")
+      .Method<&TutorialCue::ShowHint>("ShowHint");
+  Reflect<PopEffect>("PopEffect")
+      .Base<Component>()
+      .Field<&PopEffect::size>("size")
+      .Field<&PopEffect::growTime>("growTime")
+      .Field<&PopEffect::showTime>("showTime")
+      .Field<&PopEffect::playOnStart>("playOnStart")
+      .Field<&PopEffect::destroyWhenDone>("destroyWhenDone")
+      .Method<&PopEffect::Play>("Play")
+      .Method<&PopEffect::Finish>("Finish");
   Reflect<Rotate>("Rotate").Base<Component>().Field<&Rotate::rotation>("rotation");
   Reflect<SetSortingOrder>("SetSortingOrder").Base<Component>().Field<&SetSortingOrder::sortingOrder>("sortingOrder");
   Reflect<PlayAnimationFX>("PlayAnimationFX")

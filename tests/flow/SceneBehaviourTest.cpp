@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "flow/PlayAnimationFX.h"
+#include "flow/PopEffect.h"
 #include "flow/Rotate.h"
 #include "flow/SetSortingOrder.h"
+#include "flow/TutorialCue.h"
 #include "flow/TutorialHand.h"
 #include "flow/UIMessage.h"
 #include "game/GameWorld.h"
@@ -107,6 +109,70 @@ TEST_F(TutorialHandTest, ScenePointsAreWorkedOutWhenTheHandIsShown) {
   handObject.SetActive(false);
   handObject.SetActive(true);
   EXPECT_EQ(Tweens::Of(world.engine).CountOf(*handRect), 0);
+}
+
+TEST(TutorialCueTest, TheHintComesOnAfterTheDelayAndGoesAtTheFirstTouch) {
+  GameWorld world;
+  GameObject& hint = world.Make("Hand");
+  GameObject& cueObject = world.Make("Cue");
+  cueObject.SetActive(false);
+  auto& cue = cueObject.AddComponent<TutorialCue>();
+  cue.hint = &hint;
+  cue.delay = 0.5f;
+  cueObject.SetActive(true);
+  EXPECT_FALSE(hint.activeSelf());
+  // A touch before the hint shows does not count.
+  world.pointer->Queue(ScriptedInput::Press({10, 10}));
+  world.Step(10);
+  world.pointer->Queue(ScriptedInput::Release());
+  world.Step(15);
+  EXPECT_FALSE(hint.activeSelf());
+  world.Step(10);
+  EXPECT_TRUE(hint.activeSelf());
+  world.Step(30);
+  EXPECT_TRUE(hint.activeSelf());
+  world.pointer->Queue(ScriptedInput::Press({10, 10}));
+  world.Step();
+  EXPECT_FALSE(hint.activeSelf());
+  world.pointer->Queue(ScriptedInput::Release());
+  world.Step(60);
+  EXPECT_FALSE(hint.activeSelf());
+  // Switching the cue off before its delay keeps the hint away.
+  cue.SetEnabled(true);
+  world.Step(5);
+  cueObject.SetActive(false);
+  world.Step(60);
+  EXPECT_FALSE(hint.activeSelf());
+}
+
+TEST(PopEffectTest, APopSpringsToItsSizeAndGoes) {
+  GameWorld world;
+  GameObject& label = world.Make("Cheer");
+  label.SetActive(false);
+  auto& pop = label.AddComponent<PopEffect>();
+  pop.size = 2;
+  pop.growTime = 0.25f;
+  pop.showTime = 0.5f;
+  CallOperation(pop, "Play");
+  EXPECT_TRUE(label.activeSelf());
+  EXPECT_TRUE(label.transform().localScale() == Vector3::Zero());
+  world.Step(30);
+  EXPECT_NEAR(label.transform().localScale().x, 2, 1e-4f);
+  world.Step(10);
+  EXPECT_TRUE(label.activeSelf());
+  pop.Play();  // again while showing: from the start
+  world.Step(40);
+  EXPECT_TRUE(label.activeSelf());
+  world.Step(10);
+  EXPECT_FALSE(label.activeSelf());
+  // A clone that plays by itself removes itself.
+  GameObject& burst = world.Make("Burst");
+  auto& once = burst.AddComponent<PopEffect>();
+  once.playOnStart = true;
+  once.destroyWhenDone = true;
+  Ref<GameObject> kept(&burst);
+  world.Step(90);
+  EXPECT_FALSE(kept);
 }
 
 TEST(RotateTest, AQuarterTurnASecondWhateverTheFrameRate) {
