@@ -133,6 +133,13 @@ TEST_F(GameEventTest, ListenersSubscribeWhileEnabled) {
   other.InvokeEvent();
   EXPECT_EQ(recorder.calls, 2);
   EXPECT_TRUE(channel.subscribers.empty());
+  // A listener that goes with its scene takes its subscriptions along.
+  effects.SetActive(true);
+  EXPECT_EQ(channel.listeners.size(), 1u);
+  world.engine.Destroy(effects);
+  world.Step();
+  EXPECT_TRUE(channel.listeners.empty());
+  EXPECT_TRUE(other.listeners.empty());
 }
 
 }  // namespace

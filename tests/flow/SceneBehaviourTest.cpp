@@ -250,6 +250,15 @@ TEST(UIMessageTest, CloseHandsTheViewToTheFreeFlyCameraAndTheLogoOpensTheStore) 
   world.Step(60);
   EXPECT_FALSE(brain.enabled());
   EXPECT_NEAR(camera.transform().position().z, freeFly.moveSpeed, 0.2f);
+  // Dragging to the right turns the view to the right.
+  world.pointer->Queue(ScriptedInput::KeyUp(KeyCode::W));
+  world.pointer->Queue(ScriptedInput::Press({100, 100}));
+  world.Step();
+  world.pointer->Queue(ScriptedInput::Move({200, 100}));
+  world.Step();
+  world.pointer->Queue(ScriptedInput::Release());
+  world.Step();
+  EXPECT_NEAR(camera.transform().eulerAngles().y, 100 * freeFly.lookSpeed, 0.01f);
 
   LogCapture log(world.engine.log());
   message.storeAddress.clear();
