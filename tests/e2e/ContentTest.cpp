@@ -1,3 +1,7 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 #include "Chimera.h"
@@ -6,6 +10,7 @@
 #include "game/GameWorld.h"
 #include "platform/io/BakeContent.h"
 #include "platform/io/JsonContentLoader.h"
+#include "testing/TempDirectory.h"
 
 namespace chimera::testing {
 namespace {
@@ -52,6 +57,27 @@ TEST(ContentTest, TheTentacleFollowsTheRigArmOfTheSideItIsPlacedOn) {
     ASSERT_EQ(c.expected->targets.size(), before + 1);
     EXPECT_EQ(c.expected->targets.back().Get(), limb.arm.Get());
   }
+}
+
+TEST(ContentTest, BakingSnapsTheFollowCamerasSizeIntoItsRange) {
+  TempDirectory folder;
+  const std::filesystem::path assets = folder.path() / "assets";
+  std::filesystem::copy(SourceAssets(), assets, std::filesystem::copy_options::recursive);
+  const std::filesystem::path scene = assets / "scenes" / "Game.json";
+  auto read = [&scene] {
+    std::stringstream text;
+    text << std::ifstream(scene).rdbuf();
+    return text.str();
+  };
+  std::string content = read();
+  const std::string bound = "\"maxSize\": 1.25,";
+  ASSERT_NE(content.find(bound), std::string::npos);
+  content.replace(content.find(bound), bound.size(), bound + " \"m_size\": 5,");
+  std::ofstream(scene) << content;
+  std::vector<std::string> changed, problems;
+  ASSERT_TRUE(BakeContent(assets.string(), false, changed, problems)) << (problems.empty() ? "" : problems.front());
+  EXPECT_EQ(changed, std::vector<std::string>{"scenes/Game.json"});
+  EXPECT_NE(read().find("\"m_size\": 1.25"), std::string::npos);
 }
 
 }  // namespace
