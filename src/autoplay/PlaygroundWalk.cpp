@@ -49,13 +49,14 @@ void PlaygroundWalk::CheckFeet(const MultiLegWalkerCode& walker) {
         stray = "has no ground below";
       } else {
         const float gap = leg.target.y - ground.point.y;
-        lowest_ = std::min(lowest_, gap);
+        plantedLow_ = std::min(plantedLow_, gap);
+        plantedHigh_ = std::max(plantedHigh_, gap);
         if (gap < -kBelowGround || gap > kAboveGround) stray = "stands " + std::to_string(gap) + " off the ground";
       }
     } else {
       const float low = std::min(leg.origin.y, leg.destination.y);
       const float above = leg.target.y - std::max(leg.origin.y, leg.destination.y);
-      highest_ = std::max(highest_, above);
+      steppingHigh_ = std::max(steppingHigh_, above);
       if (leg.target.y < low - kBelowGround || above > kAboveArc) stray = "left its step's arc";
     }
     if (!stray.empty() && strayFeet_++ == 0)
@@ -68,11 +69,17 @@ void PlaygroundWalk::Finish(const MultiLegWalkerCode& walker) {
   done_ = true;
   const Vector3 end = walker.transform().position();
   const float travelled = Vector2::Distance({start_.x, start_.z}, {end.x, end.z});
-  char figures[160];
-  std::snprintf(
-      figures, sizeof figures,
-      "travelled %.2f units; planted feet %.3f at the lowest, stepping feet %.3f above their steps at the highest",
-      static_cast<double>(travelled), static_cast<double>(lowest_), static_cast<double>(highest_));
+  auto number = [](float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
+    return std::string(text);
+  };
+  char distance[32];
+  std::snprintf(distance, sizeof distance, "%.2f", static_cast<double>(travelled));
+  std::string figures = std::string("travelled ") + distance + " units";
+  if (plantedLow_ <= plantedHigh_)
+    figures += "; planted feet stood " + number(plantedLow_) + " to " + number(plantedHigh_) + " above the ground";
+  if (steppingHigh_ > -1e9f) figures += "; stepping feet rose at most " + number(steppingHigh_) + " above their steps";
   passed_ = travelled >= kTravelNeeded && strayFeet_ == 0 && end.IsFinite();
   if (passed_) {
     engine_.log().Info(std::string("autoplay: the walker ") + figures);

@@ -47,8 +47,11 @@ class PlaygroundWalk {
   bool passed_ = false;
   Vector3 start_;
   int strayFeet_ = 0;
-  float lowest_ = 0;   // of planted feet, above the ground below them
-  float highest_ = 0;  // of stepping feet, above the higher end of their step
+  // Of planted feet, the lowest and highest above the ground below them; of stepping feet, the
+  // highest above the higher end of their step.
+  float plantedLow_ = 1e9f;
+  float plantedHigh_ = -1e9f;
+  float steppingHigh_ = -1e9f;
   std::string firstStray_;
 };
 
