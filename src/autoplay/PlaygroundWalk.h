@@ -15,13 +15,15 @@ class MultiLegWalkerCode;
 
 class PlaygroundWalk {
  public:
-  /// Frames to let the walker settle before the key goes down, and to hold it.
+  /// Frames to let the walker settle before the key goes down.
   static constexpr int kSettleFrames = 20;
+  /// Frames the key is held: four seconds at the autoplay's frame time.
   static constexpr int kHoldFrames = 240;
   /// World units the walker must cover while the key is held.
   static constexpr float kTravelNeeded = 2;
-  /// How far a planted foot may be from the ground below it: it settles a little above.
+  /// How far a foot may sink below the ground (the physics' rounding).
   static constexpr float kBelowGround = 0.05f;
+  /// How far a planted foot may stand above the ground below it: it settles a little above.
   static constexpr float kAboveGround = 0.1f;
   /// How far above its higher end a stepping foot may be: a step lifts it 0.375 at most.
   static constexpr float kAboveArc = 0.4f;
