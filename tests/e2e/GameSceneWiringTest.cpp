@@ -52,8 +52,9 @@ TEST_F(GameSceneWiringTest, ChannelsCarryTheScenesEventsToTheirEffects) {
   struct Case {
     std::string channel, effect;
   };
-  for (const Case& c : {Case{"PartAttached", "CheerPart"}, Case{"GemTaken", "CheerGem"},
-                        Case{"CreaturePunched", "CheerPunch"}, Case{"RunStarted", "RunCue"}}) {
+  for (const Case& c :
+       {Case{"PartAttached", "CheerPart"}, Case{"GemTaken", "CheerGem"}, Case{"CreaturePunched", "CheerPunch"},
+        Case{"RunStarted", "RunCue"}, Case{"WallBroken", "CheerWall"}, Case{"LevelWon", "Confetti"}}) {
     GameEvent& channel = Channel(c.channel);
     EXPECT_EQ(channel.listeners.size(), 1u) << c.channel;
     GameObject* effect = Named(engine, c.effect);
