@@ -11,7 +11,8 @@ namespace chimera {
 class AnimatorSystem : public Service {
  public:
   explicit AnimatorSystem(Engine& engine) : engine_(engine) {
-    engine.AddHook(FramePhase::Animation, [this] { Step(); });
+    engine.AddHook(
+        FramePhase::Animation, [this] { Step(); }, this);
   }
 
   static AnimatorSystem& Of(Engine& engine) {

@@ -387,12 +387,16 @@ void Engine::RunList(CallbackList list, void (Component::*callback)()) {
 
 // ---- the frame -------------------------------------------------------------------------------
 
-void Engine::AddHook(FramePhase phase, std::function<void()> hook) {
-  hooks_[static_cast<size_t>(phase)].push_back(std::move(hook));
+void Engine::AddHook(FramePhase phase, std::function<void()> hook, const void* owner) {
+  hooks_[static_cast<size_t>(phase)].push_back({std::move(hook), owner});
 }
 
 void Engine::RunHooks(FramePhase phase) {
-  for (auto& hook : hooks_[static_cast<size_t>(phase)]) hook();
+  for (auto& hook : hooks_[static_cast<size_t>(phase)]) hook.run();
+}
+
+void Engine::RemoveHooks(const void* owner) {
+  for (auto& phaseHooks : hooks_) std::erase_if(phaseHooks, [owner](const Hook& hook) { return hook.owner == owner; });
 }
 
 void Engine::RequestQuit(int exitCode) {

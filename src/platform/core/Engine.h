@@ -111,7 +111,8 @@ class Engine {
   // ---- the frame ----
   /// Runs one frame of the given real duration.
   void Frame(float realDeltaSeconds);
-  void AddHook(FramePhase phase, std::function<void()> hook);
+  /// Runs the hook at that step of every frame; an owner's hooks go when it is replaced as a service.
+  void AddHook(FramePhase phase, std::function<void()> hook, const void* owner = nullptr);
   bool quitRequested() const { return quitRequested_; }
   int exitCode() const { return exitCode_; }
   void RequestQuit(int exitCode = 0);
@@ -124,8 +125,13 @@ class Engine {
     size_t index = ServiceIndex<T>();
     if (services_.size() <= index) services_.resize(index + 1);
     T& added = *service;
+    if (services_[index]) {
+      // The replaced service's hooks point at it: they must not outlive it.
+      RemoveHooks(services_[index].get());
+    } else {
+      serviceOrder_.push_back(index);
+    }
     services_[index] = std::move(service);
-    serviceOrder_.push_back(index);
     return added;
   }
   template <class T, class... Args>
@@ -195,6 +201,7 @@ class Engine {
   void AddRoot(GameObject& object);
   void RemoveRoot(GameObject& object);
   void RunHooks(FramePhase phase);
+  void RemoveHooks(const void* owner);
 
   // Component lifecycle.
   void Activate(Component& component);    // object became active in hierarchy
@@ -226,7 +233,11 @@ class Engine {
   std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::unique_ptr<RunningRoutine>> routines_;
   std::vector<DelayedCall> delayedCalls_;
-  std::vector<std::function<void()>> hooks_[static_cast<size_t>(FramePhase::Count)];
+  struct Hook {
+    std::function<void()> run;
+    const void* owner;
+  };
+  std::vector<Hook> hooks_[static_cast<size_t>(FramePhase::Count)];
   std::vector<std::unique_ptr<Service>> services_;
   std::vector<size_t> serviceOrder_;
   std::unique_ptr<ContentLoader> loader_;

@@ -11,7 +11,8 @@ bool Has(const std::vector<KeyCode>& keys, KeyCode key) {
 }  // namespace
 
 Input::Input(Engine& engine) : engine_(engine) {
-  engine.AddHook(FramePhase::ReadInput, [this] { ReadFrame(); });
+  engine.AddHook(
+      FramePhase::ReadInput, [this] { ReadFrame(); }, this);
 }
 
 bool Input::RecordTo(const std::string& path) {

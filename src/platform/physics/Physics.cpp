@@ -21,12 +21,16 @@ bool UsableRay(Engine& engine, const Vector3& origin, const Vector3& direction, 
 Physics::Physics(Engine& engine)
     : world_(std::make_unique<physics_detail::World>(engine)),
       pointerEvents_(std::make_unique<physics_detail::PointerEvents>(engine, *this)) {
-  engine.AddHook(FramePhase::FixedStep, [this, &engine] { world_->Step(engine.time().fixedDeltaTime); });
-  engine.AddHook(FramePhase::PointerEvents, [this, &engine] {
-    const float step = engine.time().fixedDeltaTime;
-    world_->Interpolate(step > 0 ? Mathf::Clamp01(engine.fixedStepBacklog() / step) : 1.0f);
-    pointerEvents_->Run();
-  });
+  engine.AddHook(
+      FramePhase::FixedStep, [this, &engine] { world_->Step(engine.time().fixedDeltaTime); }, this);
+  engine.AddHook(
+      FramePhase::PointerEvents,
+      [this, &engine] {
+        const float step = engine.time().fixedDeltaTime;
+        world_->Interpolate(step > 0 ? Mathf::Clamp01(engine.fixedStepBacklog() / step) : 1.0f);
+        pointerEvents_->Run();
+      },
+      this);
 }
 
 Physics::~Physics() = default;

@@ -9,7 +9,8 @@ constexpr int kCircleSegments = 24;
 }
 
 DebugDraw::DebugDraw(Engine& engine, bool enabled) : enabled_(enabled) {
-  engine.AddHook(FramePhase::Cleanup, [this] { Clear(); });
+  engine.AddHook(
+      FramePhase::Cleanup, [this] { Clear(); }, this);
 }
 
 void DebugDraw::SetEnabled(bool value) {

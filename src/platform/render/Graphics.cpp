@@ -86,7 +86,8 @@ struct Graphics::Item {
 };
 
 Graphics::Graphics(Engine& engine) : engine_(engine) {
-  engine.AddHook(FramePhase::Render, [this] { Render(); });
+  engine.AddHook(
+      FramePhase::Render, [this] { Render(); }, this);
   // Renderers and lights that were enabled before the service existed join now.
   for (GameObject* root : engine.Roots()) {
     root->ForEachInHierarchy(false, [&](const GameObject& object) {

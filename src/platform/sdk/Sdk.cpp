@@ -31,7 +31,8 @@ Sdk::Sdk(Engine& engine, SdkSettings settings) : engine_(engine), readyDelay_(se
   if (!settings.eventLogFile.empty())
     eventLog_ = std::make_unique<SdkEventLog>(engine_.log(), std::move(settings.eventLogFile));
   // Real-time waits resume at the routine step too, so ready lands where a real-time wait would.
-  engine_.AddHook(FramePhase::Routines, [this] { CheckReady(); });
+  engine_.AddHook(
+      FramePhase::Routines, [this] { CheckReady(); }, this);
 }
 
 Sdk::~Sdk() = default;

@@ -162,7 +162,8 @@ void Tween::Kill(bool complete) {
 // ---- the service -------------------------------------------------------------------------------
 
 Tweens::Tweens(Engine& engine) : engine_(engine) {
-  engine.AddHook(FramePhase::Tweens, [this] { Step(); });
+  engine.AddHook(
+      FramePhase::Tweens, [this] { Step(); }, this);
 }
 
 Tweens::~Tweens() = default;

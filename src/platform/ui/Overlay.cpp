@@ -41,8 +41,10 @@ Selectable* OwnerOf(const Graphic* graphic) {
 Overlay::Overlay(Engine& engine) : engine_(engine) {
   if (Input* input = engine.FindService<Input>())
     input->AddPressFilter([this](Vector2 point) { return TakePress(point); });
-  engine.AddHook(FramePhase::PointerEvents, [this] { RoutePointer(); });
-  engine.AddHook(FramePhase::LateUpdate, [this] { Draw(); });
+  engine.AddHook(
+      FramePhase::PointerEvents, [this] { RoutePointer(); }, this);
+  engine.AddHook(
+      FramePhase::LateUpdate, [this] { Draw(); }, this);
   // Canvases that were enabled before the overlay existed register now.
   for (GameObject* root : engine.Roots()) {
     for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {

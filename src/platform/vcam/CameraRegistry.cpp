@@ -16,7 +16,8 @@ void CameraRegistry::DropIdle(std::vector<Ref<T>>& entries) {
 }
 
 CameraRegistry::CameraRegistry(Engine& engine) : engine_(engine) {
-  engine.AddHook(FramePhase::LateUpdate, [this] { Step(); });
+  engine.AddHook(
+      FramePhase::LateUpdate, [this] { Step(); }, this);
 }
 
 CameraRegistry& CameraRegistry::Of(Engine& engine) {

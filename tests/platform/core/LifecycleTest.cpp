@@ -144,6 +144,23 @@ TEST_F(LifecycleTest, LookupsOnNodeDescendantsAndAncestors) {
   EXPECT_EQ(root.transform().Find("a/zz"), nullptr);
 }
 
+// A service that counts its frames into a journal the test owns, so a stale hook shows as a count.
+class CountingService : public Service {
+ public:
+  CountingService(Engine& engine, Journal* journal, std::string label) {
+    engine.AddHook(
+        FramePhase::Update, [journal, label] { journal->push_back(label); }, this);
+  }
+};
+
+TEST_F(LifecycleTest, AReplacedServiceStopsRunningItsHooks) {
+  engine.EmplaceService<CountingService>(&journal, "first");
+  engine.Frame(0.016f);
+  engine.EmplaceService<CountingService>(&journal, "second");
+  engine.Frame(0.016f);
+  EXPECT_EQ(Take(), (Journal{"first", "second"}));
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowTheAccumulatedTime) {
   struct Counter : Component {
     int steps = 0;
