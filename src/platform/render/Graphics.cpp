@@ -169,6 +169,7 @@ void Graphics::Render() {
       device_->DrawMeshes(debugSpheres_);
       device_->DrawLines(scene_.viewProjection, debug->lines());
     }
+    device_->EndFrame();
     stats_.drawCalls = device_->TakeDrawCalls();
   }
   TakePictures(width, height);
