@@ -157,6 +157,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
     error = "--every needs --screenshots DIR";
     return false;
   }
+  if (options.frames > 0 && !options.screenshots.empty() && options.screenshots.rbegin()->first > options.frames) {
+    error = "--screenshot asks for frame " + std::to_string(options.screenshots.rbegin()->first) +
+            ", beyond --frames " + std::to_string(options.frames);
+    return false;
+  }
   if (!options.record.empty() && !options.replay.empty()) {
     error = "--record and --replay cannot be used together";
     return false;
