@@ -33,6 +33,7 @@ const char* const kHelp =
     "  --size WxH             window size (default 540x960)\n"
     "  --data-dir DIR         where the settings file lives (default $XDG_DATA_HOME/chimera)\n"
     "  --assets DIR           content folder (default: the source tree's assets/)\n"
+    "  --font FILE            the labels' font (default: DejaVu Sans); a damaged one is a warning\n"
     "  --scene N              first scene (default 0, the loading scene)\n"
     "  --bake                 load every scene and prefab, run the edit-time derivations, write them back\n"
     "  --record FILE          write every frame's input to FILE\n"

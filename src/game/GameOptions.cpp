@@ -72,6 +72,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
          options.assets = v;
          return !v.empty();
        }},
+      {"--font",
+       [&](const std::string& v) {
+         options.font = v;
+         return !v.empty();
+       }},
       {"--record",
        [&](const std::string& v) {
          options.record = v;
@@ -176,7 +181,8 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
 std::string GameUsage() {
   return "usage: chimera [--headless] [--frames N] [--dt SECONDS] [--seed N] [--size WxH] [--data-dir DIR] [--assets "
          "DIR]\n"
-         "               [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] [--sdk-delay SECONDS]\n"
+         "               [--font FILE] [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] "
+         "[--sdk-delay SECONDS]\n"
          "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--null-renderer]\n"
          "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose]\n"
          "                [--policy grow|shrink]] [--help]\n";

@@ -58,7 +58,17 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
   engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});
   engine.EmplaceService<Physics>();
   Tweens::Of(engine);
-  engine.EmplaceService<Overlay>();
+  if (options.font.empty()) {
+    engine.EmplaceService<Overlay>();
+  } else {
+    // A font the player names must be there; one that proves damaged is a warning, as the system's is.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(options.font, ignored)) {
+      error = "bad value for --font: " + options.font + " is not a file";
+      return false;
+    }
+    engine.EmplaceService<Overlay>(options.font);
+  }
 
   const std::string assets = AssetsDirectory(options);
   std::vector<std::string> problems;

@@ -70,6 +70,23 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
        4,
        "taken.png: cannot be written",
        {}},
+      {"a font that is not there",
+       [](const std::filesystem::path& f) {
+         return Quick(f, {"--font", (f / "none.ttf").string()});
+       },
+       2,
+       "bad value for --font",
+       {}},
+      {"a damaged font: the game runs on without text",
+       [](const std::filesystem::path& f) {
+         WriteBytes(f / "cut.ttf", ReadBytes(CHIMERA_FONT_FILE).substr(0, 5000));
+         return std::vector<std::string>{
+             "--headless", "--frames",           "150", "--sdk-delay", "0.2", "--font", (f / "cut.ttf").string(),
+             "--data-dir", (f / "data").string()};
+       },
+       0,
+       "text labels are not drawn",
+       {}},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
