@@ -87,6 +87,28 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
        0,
        "text labels are not drawn",
        {}},
+      {"a recording that never ends a line",
+       [](const std::filesystem::path& f) {
+         return Quick(f, {"--replay", "/dev/zero"});
+       },
+       2,
+       "/dev/zero: line 1: not an input recording",
+       {}},
+      {"a recording with a pointer at nan",
+       [](const std::filesystem::path& f) {
+         WriteBytes(f / "nan.txt", "chimera input recording 1\n10 20 110 - - -\nnan nan 100 - - -\n");
+         return Quick(f, {"--replay", (f / "nan.txt").string()});
+       },
+       2,
+       "nan.txt: line 3: not a recorded frame",
+       {}},
+      {"a recording that is not there",
+       [](const std::filesystem::path& f) {
+         return Quick(f, {"--replay", (f / "none.txt").string()});
+       },
+       2,
+       "none.txt: cannot be read",
+       {}},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
