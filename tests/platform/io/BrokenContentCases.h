@@ -179,6 +179,15 @@ inline std::vector<BrokenContentCase> BrokenContentCases() {
         "with all their objects)"};
     cases.push_back(doubling);
   }
+  cases.push_back(
+      {"mesh shapes out of range",
+       {{scene,
+         Scene(
+             R"({ "name": "Ball", "components": [ { "type": "MeshFilter", "shape": { "kind": "Sphere", "segments": 5000 } } ] },
+                  { "name": "Slab", "components": [ { "type": "MeshFilter", "shape": { "kind": "Box", "size": [1, 0, 1] } } ] })")}},
+       {},
+       {"scenes/Broken.json: Ball: MeshFilter.shape: a Sphere: its segments must be between 3 and 128 (got 5000)",
+        "scenes/Broken.json: Slab: MeshFilter.shape: a Box: its size.y must be above zero (got 0)"}});
   cases.push_back({"objects nested deeper than 64 levels",
                    {{scene, Scene(NestedObjects(65))}},
                    {},
