@@ -28,6 +28,15 @@ std::vector<std::string> Quick(const std::filesystem::path& folder, std::vector<
   return arguments;
 }
 
+// An assets folder under the case's folder whose scene list names one file, written as given.
+void WriteAssets(const std::filesystem::path& folder, const std::string& path, const std::string& text) {
+  const std::filesystem::path assets = folder / "assets";
+  std::filesystem::create_directories((assets / path).parent_path());
+  std::filesystem::create_directories(assets / "scenes");
+  WriteBytes(assets / path, text);
+  WriteBytes(assets / "scenes" / "scenes.json", "{ \"scenes\": [\"" + path + "\"] }");
+}
+
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -109,6 +118,60 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
        2,
        "none.txt: cannot be read",
        {}},
+      {"a recording cut in the middle of a line",
+       [](const std::filesystem::path& f) {
+         WriteBytes(f / "cut.txt", "chimera input recording 1\n10 20 110 - - -\n10 2");
+         return Quick(f, {"--replay", (f / "cut.txt").string()});
+       },
+       2,
+       "cut.txt: line 3: not a recorded frame",
+       {}},
+      {"a recording that is another kind of file",
+       [](const std::filesystem::path& f) {
+         return Quick(f, {"--replay", SourceAssets() + "/scenes/scenes.json"});
+       },
+       2,
+       "scenes.json: line 1: not an input recording",
+       {}},
+      {"an assets folder that is a file",
+       [](const std::filesystem::path& f) {
+         return Quick(f, {"--assets", SourceAssets() + "/scenes/scenes.json"});
+       },
+       3,
+       "the file scenes/scenes.json does not exist",
+       {}},
+      {"a prefab named as a scene",
+       [](const std::filesystem::path& f) {
+         WriteAssets(f, "prefabs/P.json", R"({ "root": { "name": "P" } })");
+         return Quick(f, {"--assets", (f / "assets").string()});
+       },
+       3,
+       "prefabs/P.json: a scene needs \"objects\"",
+       {}},
+      {"a data asset named as a scene",
+       [](const std::filesystem::path& f) {
+         WriteAssets(f, "data/D.json", R"({ "type": "Material" })");
+         return Quick(f, {"--assets", (f / "assets").string()});
+       },
+       3,
+       "data/D.json: a scene needs \"objects\"",
+       {}},
+      {"a scene that is a list",
+       [](const std::filesystem::path& f) {
+         WriteAssets(f, "scenes/S.json", "[1, 2]");
+         return Quick(f, {"--assets", (f / "assets").string()});
+       },
+       3,
+       "scenes/S.json: expected a scene, {\"objects\": [...]}, got a list",
+       {}},
+      {"a data folder that cannot be used: the game runs, keeping settings in memory",
+       [](const std::filesystem::path& f) {
+         WriteBytes(f / "blocker", "a file");
+         return std::vector<std::string>{"--null-renderer", "--frames", "5", "--data-dir",
+                                         (f / "blocker" / "x").string()};
+       },
+       0, "settings are kept in memory only",
+       [](const std::filesystem::path& f) { EXPECT_EQ(ReadBytes(f / "blocker"), "a file"); }},
   };
   for (const BadInput& c : cases) {
     SCOPED_TRACE(c.name);
