@@ -97,6 +97,9 @@ TEST_F(OverlayScreenshotTest, TheOverlayIsDrawnOverTheSceneAsItsDrawListSays) {
 // driver keeps every frame's overlay vertex buffers queued, a few hundred kilobytes a frame (about
 // 170 MB over these 1000 frames). The bound leaves room for the allocator's slack on a busy machine.
 TEST_F(OverlayScreenshotTest, ManyFramesDoNotGrowTheDriversMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory in its quarantine; the other builds measure this";
+#endif
   BuildOverlayTestScene(engine);
   for (int frame = 0; frame < 200; ++frame) ASSERT_TRUE(app.RunFrame());
   const long settled = ResidentKilobytes();
