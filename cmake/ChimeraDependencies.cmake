@@ -5,6 +5,7 @@ find_package(SQLite3 REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+find_package(Freetype REQUIRED)
 
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
-  libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
+  libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )

@@ -12,12 +12,14 @@
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
 #include "platform/io/BakeContent.h"
+#include "platform/render/Graphics.h"
 #include "platform/settings/Settings.h"
 
 namespace {
 
 constexpr int kBadOption = 2;
 constexpr int kContentError = 3;
+constexpr int kPictureNotWritten = 4;
 
 const char* const kHelp =
     "Chimera: assemble a creature, run it through the gates, beat the villain.\n"
@@ -31,6 +33,7 @@ const char* const kHelp =
     "  --size WxH             window size (default 540x960)\n"
     "  --data-dir DIR         where the settings file lives (default $XDG_DATA_HOME/chimera)\n"
     "  --assets DIR           content folder (default: the source tree's assets/)\n"
+    "  --font FILE            the labels' font (default: DejaVu Sans); a damaged one is a warning\n"
     "  --scene N              first scene (default 0, the loading scene)\n"
     "  --bake                 load every scene and prefab, run the edit-time derivations, write them back\n"
     "  --record FILE          write every frame's input to FILE\n"
@@ -46,7 +49,8 @@ const char* const kHelp =
     "  --policy grow|shrink   with --autoplay: take the gate of each pair that helps, or the one that harms (default "
     "grow)\n"
     "\n"
-    "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error.\n";
+    "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error,\n"
+    "4 a picture could not be written.\n";
 
 int Bake(const std::string& assets) {
   std::vector<std::string> changed, problems;
@@ -125,6 +129,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (status != 0) return status;
+  if (const Graphics* graphics = engine.FindService<Graphics>()) {
+    for (const auto& [frame, path] : graphics->pendingScreenshots())
+      std::fprintf(stderr, "chimera: the run ended before frame %d; %s was not written\n", frame, path.c_str());
+    if (graphics->failedPictures() > 0) return kPictureNotWritten;
+  }
   if (player && !player->goalReached()) {
     std::fprintf(stderr, "chimera: autoplay stopped before %s; last milestone reached: %s\n", options.until.c_str(),
                  MilestoneName(player->reached()));

@@ -25,7 +25,10 @@ void LevelManager::Start() {
   for (LevelData& entry : levels) {
     if (entry.level) entry.level->gameObject().SetActive(false);
   }
-  if (count == 0) return;
+  if (count == 0) {
+    engine().log().Error(gameObject().Path() + ": LevelManager.levels is empty; there is no level to play");
+    return;
+  }
   LayOut(levels[static_cast<size_t>(level)]);
 }
 

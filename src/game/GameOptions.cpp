@@ -72,6 +72,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
          options.assets = v;
          return !v.empty();
        }},
+      {"--font",
+       [&](const std::string& v) {
+         options.font = v;
+         return !v.empty();
+       }},
       {"--record",
        [&](const std::string& v) {
          options.record = v;
@@ -157,6 +162,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
     error = "--every needs --screenshots DIR";
     return false;
   }
+  if (options.frames > 0 && !options.screenshots.empty() && options.screenshots.rbegin()->first > options.frames) {
+    error = "--screenshot asks for frame " + std::to_string(options.screenshots.rbegin()->first) +
+            ", beyond --frames " + std::to_string(options.frames);
+    return false;
+  }
   if (!options.record.empty() && !options.replay.empty()) {
     error = "--record and --replay cannot be used together";
     return false;
@@ -171,7 +181,8 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
 std::string GameUsage() {
   return "usage: chimera [--headless] [--frames N] [--dt SECONDS] [--seed N] [--size WxH] [--data-dir DIR] [--assets "
          "DIR]\n"
-         "               [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] [--sdk-delay SECONDS]\n"
+         "               [--font FILE] [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] "
+         "[--sdk-delay SECONDS]\n"
          "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--null-renderer]\n"
          "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose]\n"
          "                [--policy grow|shrink]] [--help]\n";

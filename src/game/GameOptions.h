@@ -28,6 +28,8 @@ struct GameOptions {
   int scene = 0;
   /// --assets: the content folder; empty means the assets folder of the source tree.
   std::string assets;
+  /// --font: the labels' font file; empty means the system font the build names.
+  std::string font;
   /// --bake: load every scene and prefab, derive what is derived at edit time, and write them back.
   bool bake = false;
   /// --record: the file every frame's input is written to; empty records nothing.

@@ -1,5 +1,8 @@
 #include "game/GameServices.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/JsonContentLoader.h"
@@ -13,12 +16,31 @@
 
 namespace chimera {
 
+namespace {
+
+// Pictures go only into folders that exist: a run never makes folders on its way.
+bool PictureFoldersExist(const GameOptions& options, std::string& error) {
+  auto exists = [&](const std::filesystem::path& folder) {
+    std::error_code ignored;
+    if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return true;
+    error = "the picture folder " + folder.string() + " does not exist";
+    return false;
+  };
+  for (const auto& [frame, file] : options.screenshots) {
+    if (!exists(std::filesystem::path(file).parent_path())) return false;
+  }
+  return options.screenshotDir.empty() || exists(options.screenshotDir);
+}
+
+}  // namespace
+
 std::string AssetsDirectory(const GameOptions& options) {
   return options.assets.empty() ? std::string(CHIMERA_ASSETS_DIR) : options.assets;
 }
 
 bool InstallGameServices(Engine& engine, const GameOptions& options, std::string& error, bool& contentError) {
   contentError = false;
+  if (!PictureFoldersExist(options, error)) return false;
   Input& input = engine.EmplaceService<Input>();
   if (!options.replay.empty()) {
     auto replay = std::make_unique<ReplayInput>();
@@ -36,7 +58,17 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
   engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});
   engine.EmplaceService<Physics>();
   Tweens::Of(engine);
-  engine.EmplaceService<Overlay>();
+  if (options.font.empty()) {
+    engine.EmplaceService<Overlay>();
+  } else {
+    // A font the player names must be there; one that proves damaged is a warning, as the system's is.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(options.font, ignored)) {
+      error = "bad value for --font: " + options.font + " is not a file";
+      return false;
+    }
+    engine.EmplaceService<Overlay>(options.font);
+  }
 
   const std::string assets = AssetsDirectory(options);
   std::vector<std::string> problems;
@@ -44,6 +76,11 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
     error.clear();
     for (const std::string& problem : problems) error += (error.empty() ? "" : "\n") + problem;
     contentError = true;
+    return false;
+  }
+  if (static_cast<size_t>(options.scene) >= engine.sceneList.size()) {
+    error = "bad value for --scene: " + std::to_string(options.scene) + " (the scene list has " +
+            std::to_string(engine.sceneList.size()) + " scenes)";
     return false;
   }
   engine.SetContentLoader(std::make_unique<JsonContentLoader>(assets));

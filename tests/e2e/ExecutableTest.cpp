@@ -8,14 +8,40 @@ namespace chimera::testing {
 namespace {
 
 TEST(ExecutableTest, BadOptionsExitWithTwoAndTheUsage) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"},      {"--frames"},           {"--frames", "ten"},      {"--size", "100"},
-      {"--dt", "-1"},   {"--until", "forever"}, {"--screenshot", "nope"}, {"--record", "a", "--replay", "b"},
-      {"--every", "5"}, {"--policy", "greedy"}};
+  const std::vector<std::vector<std::string>> bad = {{"--bogus"},
+                                                     {"--frames"},
+                                                     {"--frames", "ten"},
+                                                     {"--frames", "0"},
+                                                     {"--frames", "-3"},
+                                                     {"--frames", "99999999999999999999"},
+                                                     {"--size", "100"},
+                                                     {"--size", "0x0"},
+                                                     {"--size", "100000x100"},
+                                                     {"--dt", "-1"},
+                                                     {"--dt", "0"},
+                                                     {"--dt", "nan"},
+                                                     {"--seed", "-1"},
+                                                     {"--scene", "-1"},
+                                                     {"--sdk-delay", "inf"},
+                                                     {"--until", "forever"},
+                                                     {"--outcome", "draw"},
+                                                     {"--screenshot", "nope"},
+                                                     {"--screenshot", "0:x.png"},
+                                                     {"--screenshot", "5:"},
+                                                     {"--every", "0", "--screenshots", "."},
+                                                     {"--record", "a", "--replay", "b"},
+                                                     {"--autoplay", "--replay", "b"},
+                                                     {"--every", "5"},
+                                                     {"--data-dir", ""},
+                                                     {"--font", ""},
+                                                     {"--policy", "greedy"}};
   for (const auto& arguments : bad) {
     ProcessResult result = RunChimera(arguments);
+    EXPECT_EQ(result.signal, 0) << arguments[0];
     EXPECT_EQ(result.status, 2) << arguments[0];
     EXPECT_NE(result.output.find("usage: chimera"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("chimera: "), result.output.rfind("chimera: ")) << "more than one message\n"
+                                                                                 << result.output;
   }
   ProcessResult help = RunChimera({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -90,11 +90,13 @@ TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsRead) {
   }
 }
 
-TEST_F(LevelManagerTest, AnEmptyCatalogueLaysOutNothing) {
+TEST_F(LevelManagerTest, AnEmptyCatalogueLaysOutNothingAndSaysSoOnce) {
+  LogCapture log(engine().log());
   AddManagers({});
   world.Step(3);
   EXPECT_FALSE(manager->currentLevel);
   EXPECT_FALSE(revealPanel->activeSelf());
+  EXPECT_EQ(log.Count("LevelManager.levels is empty; there is no level to play"), 1);
 }
 
 TEST_F(LevelManagerTest, TooFewHoldersLaysOutWhatFitsAndSaysSo) {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include "platform/app/GlDriverPin.h"
 #include "platform/app/LiveInput.h"
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
@@ -213,6 +214,7 @@ bool Application::OpenWindow(std::string& error) {
     return true;
   }
   SDL_GL_MakeCurrent(window_->window, window_->context);
+  KeepGlDriverLoaded();
   if (options_.headless)
     SDL_GL_SetSwapInterval(0);
   else if (SDL_GL_SetSwapInterval(-1) != 0)
@@ -234,6 +236,8 @@ void Application::Close() {
     }
     if (window_->window) SDL_DestroyWindow(window_->window);
     if (window_->videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With no subsystem left, SDL lets go of what it keeps besides them (its D-Bus connection).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     window_.reset();
   }
   open_ = false;

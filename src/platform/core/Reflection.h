@@ -144,6 +144,8 @@ struct TypeInfo {
   Object* (*create)() = nullptr;    // components and assets; null for abstract classes
   uint8_t callbackMask = 0;         // components: the per-frame callbacks the class overrides
   bool (*isInstance)(const Object&) = nullptr;
+  /// Records: what is wrong with a value once its fields are read, or empty; null when any value will do.
+  std::string (*check)(const void* record) = nullptr;
 
   bool IsA(const TypeInfo& other) const;
   /// Every field, the base's first; calls visit(field).
@@ -400,6 +402,14 @@ class Reflect {
     }
     field.aliases = std::move(aliases);
     TypeOf<T>().fields.push_back(std::move(field));
+    return *this;
+  }
+
+  /// For records: Checker(const T&) returns what is wrong with a value read from content, or empty.
+  template <auto Checker>
+  Reflect& Check() {
+    static_assert(!std::is_base_of_v<Object, T>, "only records are checked as values");
+    TypeOf<T>().check = [](const void* record) -> std::string { return Checker(*static_cast<const T*>(record)); };
     return *this;
   }
 

@@ -1,6 +1,7 @@
 #include "platform/input/InputFrame.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace chimera {
@@ -46,9 +47,10 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// A pointer position of nan or inf would reach every pose the pointer drags.
 bool ParseFloat(std::string_view text, float& out) {
   auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <istream>
+#include <string>
 
 namespace chimera {
 
@@ -52,21 +54,47 @@ InputFrame ScriptedInput::Next(int frame) {
   return out;
 }
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// A line of at most maxLength bytes: a file without line ends (/dev/zero) must not fill memory.
+LineRead ReadLine(std::istream& in, std::string& line, size_t maxLength) {
+  line.clear();
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    if (c == '\n') return LineRead::Line;
+    if (line.size() == maxLength) return LineRead::TooLong;
+    line.push_back(static_cast<char>(c));
+  }
+  return line.empty() ? LineRead::End : LineRead::Line;
+}
+
+}  // namespace
+
 bool ReplayInput::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";
     return false;
   }
   std::string line;
-  if (!std::getline(file, line) || line != "chimera input recording 1") {
+  if (ReadLine(file, line, kMaxLineLength) != LineRead::Line || line != "chimera input recording 1") {
     error = path + ": line 1: not an input recording";
     return false;
   }
   frames_.clear();
-  int number = 1;
-  while (std::getline(file, line)) {
+  size_t number = 1;
+  for (LineRead read; (read = ReadLine(file, line, kMaxLineLength)) != LineRead::End;) {
     ++number;
+    if (read == LineRead::TooLong) {
+      error = path + ": line " + std::to_string(number) + ": longer than " + std::to_string(kMaxLineLength) +
+              " bytes, not a recorded frame";
+      return false;
+    }
+    if (frames_.size() == kMaxFrames) {
+      error = path + ": more than " + std::to_string(kMaxFrames) + " recorded frames";
+      return false;
+    }
     InputFrame frame;
     if (!InputFrame::Parse(line, frame)) {
       error = path + ": line " + std::to_string(number) + ": not a recorded frame";

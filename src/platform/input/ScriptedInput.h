@@ -46,7 +46,12 @@ class ScriptedInput : public InputSource {
 /// Plays back a recording written by Input::RecordTo, frame by frame.
 class ReplayInput : public InputSource {
  public:
-  /// Reads the whole recording; false with a message if it is not one.
+  /// Longest line read, in bytes: a recorded frame takes well under a hundred.
+  static constexpr size_t kMaxLineLength = 1024;
+  /// Most frames read: over nine hours at 60 frames a second.
+  static constexpr size_t kMaxFrames = 2'000'000;
+
+  /// Reads the whole recording; false with a message if it is not one, or if it passes a limit.
   bool Load(const std::string& path, std::string& error);
   InputFrame Next(int frame) override;
   size_t frameCount() const { return frames_.size(); }

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the file-format library: what the reader and the writer of object files agree on.
 
+#include <cstddef>
 #include <string>
 
 namespace chimera {
@@ -16,6 +17,10 @@ namespace chimera::io {
 inline constexpr const char* kDefaultObjectName = "GameObject";
 /// Objects may nest this deep, prefab instances included; so may files that name each other.
 inline constexpr int kMaxObjectNesting = 64;
+/// One load (a scene with every prefab it instances, or one asset) builds at most this many
+/// objects, counting each object of every prefab instance: prefabs that each hold the next
+/// twice would otherwise build millions from a few small files. The game's scene is a few thousand.
+inline constexpr size_t kMaxObjectsPerLoad = 100000;
 
 /// How overrides name a component of an object: "Type", or "Type#1" for the second of that
 /// exact type, and so on.

@@ -26,6 +26,12 @@ std::string LabelOf(const Json& json) {
   return kDefaultObjectName;
 }
 
+size_t ObjectCount(const GameObject& object) {
+  size_t count = 1;
+  for (const Transform* child : object.transform().children()) count += ObjectCount(child->gameObject());
+  return count;
+}
+
 int Height(const GameObject& object) {
   int tallest = 0;
   for (const Transform* child : object.transform().children()) tallest = std::max(tallest, Height(child->gameObject()));
@@ -129,6 +135,7 @@ GameObject* FileBuilder::BuildObject(const Json& json, Transform* parent, int de
     problems_.Add(place, "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     return nullptr;
   }
+  if (!json.contains("prefab") && !source_.CountObjects(1, place)) return nullptr;
   GameObject* object =
       json.contains("prefab") ? BuildInstance(json, parent, depth, place) : BuildPlain(json, parent, depth);
   if (object) RegisterId(*object, json);
@@ -215,6 +222,7 @@ GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int 
                   "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels with " + normalized);
     return nullptr;
   }
+  if (!source_.CountObjects(ObjectCount(*original), place)) return nullptr;
   GameObject& instance = engine_.InstantiateTemplate(*original, parent);
   if (!parent) roots_.emplace_back(&instance);
   instance.prefabSource = normalized;

@@ -31,6 +31,9 @@ class ContentSource {
   /// The template root of a prefab to instantiate and its path in written form; null with the
   /// problem reported (a prefab that contains itself, too).
   virtual GameObject* InstancedPrefab(const std::string& path, const Place& place, std::string& normalized) = 0;
+  /// Counts objects the load is about to build; false once that passes kMaxObjectsPerLoad,
+  /// reported at place the first time.
+  virtual bool CountObjects(size_t count, const Place& place) = 0;
 };
 
 /// Builds one file; see the top of this header.

@@ -23,6 +23,7 @@ struct JsonContentLoader::Session {
   std::vector<std::pair<std::string, std::unique_ptr<Asset>>> assets;  // sound, adopted at the end
   std::vector<std::pair<std::string, Ref<GameObject>>> prefabs;        // sound prefab templates
   std::set<std::string> failed;                                        // files already reported
+  size_t objectsBuilt = 0;
   bool broken = false;
 };
 
@@ -53,6 +54,16 @@ class JsonContentLoader::Source final : public io::ContentSource {
     auto* root = dynamic_cast<GameObject*>(loaded);
     if (loaded && !root) problems_.Add(place, path + " is a data asset, not a prefab");
     return root;
+  }
+
+  bool CountObjects(size_t count, const io::Place& place) override {
+    Session& session = *loader_.session_;
+    if (session.objectsBuilt > io::kMaxObjectsPerLoad) return false;
+    session.objectsBuilt += count;
+    if (session.objectsBuilt <= io::kMaxObjectsPerLoad) return true;
+    problems_.Add(place, "the load builds more than " + std::to_string(io::kMaxObjectsPerLoad) +
+                             " objects (prefab instances counted with all their objects)");
+    return false;
   }
 
  private:

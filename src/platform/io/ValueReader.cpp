@@ -157,8 +157,13 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
       }
       return ok;
     }
-    case ValueKind::Record:
-      return ReadFields(*type.record(), value, json, place);
+    case ValueKind::Record: {
+      const TypeInfo& record = *type.record();
+      if (!ReadFields(record, value, json, place)) return false;
+      if (!record.check) return true;
+      const std::string problem = record.check(value);
+      return problem.empty() || Fail(place, problem);
+    }
     case ValueKind::Reference:
       return ReadReference(*type.referenced(), *static_cast<RefBase*>(value), json, place);
     case ValueKind::EventList:

@@ -523,6 +523,8 @@ void GlDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
 
+void GlDevice::EndFrame() { glFlush(); }
+
 void GlDevice::Finish() { glFinish(); }
 
 int GlDevice::TakeDrawCalls() {

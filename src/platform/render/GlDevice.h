@@ -35,6 +35,9 @@ class GlDevice {
   void DrawLines(const Matrix4x4& viewProjection, const std::vector<DebugLine>& lines);
   /// The back buffer, RGBA8, rows from the bottom up, fully opaque.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
+  /// Hands the frame's commands to the driver. A window's swap does that too, but an off-screen
+  /// surface has no real swap, and the software driver then keeps every frame's buffers queued.
+  void EndFrame();
   /// Waits until GL has drawn everything asked of it.
   void Finish();
   /// The draw calls made since the last time this was asked.

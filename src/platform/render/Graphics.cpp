@@ -170,6 +170,7 @@ void Graphics::Render() {
       device_->DrawMeshes(debugSpheres_);
       device_->DrawLines(scene_.viewProjection, debug->lines());
     }
+    device_->EndFrame();
     stats_.drawCalls = device_->TakeDrawCalls();
   }
   TakePictures(width, height);
@@ -315,13 +316,16 @@ void Graphics::TakePictures(int width, int height) {
   if (!device_) {
     engine_.log().Error("frame " + std::to_string(frame) + ": no picture for " + paths.front() +
                         ": nothing is drawn without GL");
+    failedPictures_ += static_cast<int>(paths.size());
     return;
   }
   std::vector<uint8_t> pixels;
   device_->ReadPixels(width, height, pixels);
   for (const std::string& path : paths) {
     std::string error;
-    if (!WritePng(path, width, height, pixels, error)) engine_.log().Error(error);
+    if (WritePng(path, width, height, pixels, error)) continue;
+    engine_.log().Error(error);
+    ++failedPictures_;
   }
 }
 

@@ -382,6 +382,11 @@ MeshShape CoarserShape(const MeshShape& shape, int level) {
   return coarser;
 }
 
+std::string CheckShape(const MeshShape& shape) {
+  std::string problem = Check(shape);
+  return problem.empty() ? problem : std::string("a ") + KindName(shape.kind) + ": " + problem;
+}
+
 std::string BuildShapeMesh(const MeshShape& shape, const std::vector<Vector3>& chainPoints, Mesh& out) {
   out = Mesh{};
   std::string problem = Check(shape);

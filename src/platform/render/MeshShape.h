@@ -51,6 +51,10 @@ int DetailLevelFor(const MeshShape& shape, float pixels);
 /// The shape with its divisions halved level times, for drawing it small.
 MeshShape CoarserShape(const MeshShape& shape, int level);
 
+/// What is wrong with the shape's sizes and divisions, or an empty string; content loading asks
+/// it of every shape it reads, so a bad shape is reported with the file, not at play time.
+std::string CheckShape(const MeshShape& shape);
+
 /// Builds the shape into out (replacing its contents). A tube runs through chainPoints, given in
 /// the mesh's own space, and its vertices are weighted to those points as bones by their place
 /// along the chain. Returns an empty string, or what is wrong with the shape (out is then empty).

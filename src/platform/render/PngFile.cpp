@@ -1,8 +1,7 @@
 #include "platform/render/PngFile.h"
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,19 +16,12 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     error = path + ": no picture to write (" + std::to_string(width) + "x" + std::to_string(height) + ")";
     return false;
   }
-  std::error_code code;
-  std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, code);
-  if (code) {
-    error = path + ": cannot create its folder: " + code.message();
-    return false;
-  }
   std::vector<uint8_t> topDown(rgbaBottomUp.size());
   for (int y = 0; y < height; ++y) {
     std::memcpy(&topDown[static_cast<size_t>(y) * row], &rgbaBottomUp[static_cast<size_t>(height - 1 - y) * row], row);
   }
   if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row))) {
-    error = path + ": cannot be written";
+    error = path + ": cannot be written (" + std::strerror(errno) + ")";
     return false;
   }
   return true;

@@ -46,7 +46,8 @@ void RegisterRenderTypes() {
       .Field<&MeshShape::rings>("rings")
       .Field<&MeshShape::chain>("chain")
       .Field<&MeshShape::offset>("offset")
-      .Field<&MeshShape::rotation>("rotation");
+      .Field<&MeshShape::rotation>("rotation")
+      .Check<&CheckShape>();
 
   ReflectEnum<BlendShapeKind>("BlendShapeKind",
                               {{"Inflate", BlendShapeKind::Inflate}, {"Stretch", BlendShapeKind::Stretch}});

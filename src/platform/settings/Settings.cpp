@@ -58,12 +58,16 @@ void Settings::Close() {
 }
 
 bool Settings::OpenFile(bool readValues) {
+  DirectoryLock lock(filePath_.parent_path());
   SettingsFileOpening opening;
   file_ = SettingsFile::Open(filePath_, opening);
+  // Stored values fill only the keys the game has not set yet: memory is newer than the file. A
+  // file that cannot be written still tells the player's progress.
+  if (readValues) {
+    for (auto& [key, value] : opening.values) values_.try_emplace(key, Entry{value, false});
+  }
   if (file_) {
     if (!readValues) return true;
-    // Stored values fill only the keys the game has not set yet: memory is newer than the file.
-    for (auto& [key, value] : opening.values) values_.try_emplace(key, Entry{value, false});
     if (!opening.rejectedKeys.empty()) {
       std::string keys;
       for (const std::string& key : opening.rejectedKeys) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";

@@ -1,17 +1,24 @@
 #include "platform/settings/SettingsFile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <ctime>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace chimera {
 namespace {
 
 constexpr const char* kFindTable = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = 'settings'";
-constexpr const char* kCreateTable = "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
+// IF NOT EXISTS, inside a write transaction: another copy of the game starting at the same
+// moment may have made the table since this one looked.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* kSelectAll = "SELECT key, value FROM settings";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
@@ -86,30 +93,30 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& pa
 
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc, {});
-  // Another copy of the game may hold the lock for a moment while it saves.
-  sqlite3_busy_timeout(db, 2000);
-  auto prepareUpsert = [&] { return sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr); };
+  // Other copies of the game may hold the lock for a moment while they open or save.
+  sqlite3_busy_timeout(db, 5000);
 
-  // Everything is checked before the first write, so a file that is not ours is moved aside
-  // exactly as it was found.
+  // Everything is checked and read before the first write, so a file that is not ours is moved
+  // aside exactly as it was found, and the values of a file that cannot be written are still known.
   std::string check;
   if ((rc = Run(db, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc, {});
   if (check != "ok") return fail(SQLITE_CORRUPT, check);
   std::string table;
   if ((rc = Run(db, kFindTable, &table)) != SQLITE_OK) return fail(rc, {});
-  const bool hasTable = !table.empty();
-  if (hasTable) {
-    if ((rc = ReadValues(db, opening)) != SQLITE_OK) return fail(rc, {});
-    if ((rc = prepareUpsert()) != SQLITE_OK) return fail(rc, {});
-  }
+  if (!table.empty() && (rc = ReadValues(db, opening)) != SQLITE_OK) return fail(rc, {});
 
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
   if ((rc = Run(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, {});
   if ((rc = Run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, {});
-  if (!hasTable) {
-    if ((rc = Run(db, kCreateTable)) != SQLITE_OK) return fail(rc, {});
-    if ((rc = prepareUpsert()) != SQLITE_OK) return fail(rc, {});
+  // One step under the write lock: the table's check and its creation cannot be split by another copy.
+  if ((rc = Run(db, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc, {});
+  if ((rc = Run(db, kCreateTable)) != SQLITE_OK || (rc = Run(db, "COMMIT")) != SQLITE_OK) {
+    const std::string why = sqlite3_errmsg(db);
+    Run(db, "ROLLBACK");
+    return fail(rc, why);
   }
-  if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
+  if ((rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr)) != SQLITE_OK)
+    return fail(rc, {});
   opening.state = SettingsFileState::Open;
   return std::unique_ptr<SettingsFile>(new SettingsFile(db, upsert));
 }
@@ -138,6 +145,17 @@ bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values,
   sqlite3_reset(upsert_);
   if (Run(db_, "COMMIT") != SQLITE_OK) return fail();
   return true;
+}
+
+DirectoryLock::DirectoryLock(const std::filesystem::path& directory)
+    : fd_(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) close(fd_);
 }
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {

@@ -23,7 +23,7 @@ struct SettingsFileOpening {
   SettingsFileState state = SettingsFileState::Unwritable;
   /// SQLite's or the file system's explanation when the state is not Open.
   std::string error;
-  /// Every stored value that is a 32-bit integer.
+  /// Every stored value that is a 32-bit integer; read also from a file that proves unwritable.
   std::map<std::string, int> values;
   /// Keys of stored values that are not 32-bit integers; they are left untouched in the file.
   std::vector<std::string> rejectedKeys;
@@ -47,6 +47,20 @@ class SettingsFile {
   SettingsFile(sqlite3* db, sqlite3_stmt* upsert) : db_(db), upsert_(upsert) {}
   sqlite3* db_;
   sqlite3_stmt* upsert_;
+};
+
+/// An exclusive lock on the data directory, held while a copy of the game opens its settings
+/// file and, when it is damaged, moves it aside: copies started at once take turns, so none moves
+/// aside the fresh file another has just made. A directory that cannot be opened is used unlocked.
+class DirectoryLock {
+ public:
+  explicit DirectoryLock(const std::filesystem::path& directory);
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+ private:
+  int fd_;
 };
 
 /// Renames a damaged file to <name>.damaged-<time> and its -wal and -shm files with it, so

@@ -1,20 +1,45 @@
 #include "platform/ui/Font.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-// Static, so that no other user of stb_truetype in the program can clash with these symbols.
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 namespace chimera {
 
+namespace {
+
+// 26.6 fixed point to pixels.
+float Pixels(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
+
+// FreeType reads the font: it is made for files nobody vouches for, and the font is a system file
+// outside the assets folder. Every error it reports ends the use of the font, never the game.
+std::string Explain(const std::string& path, const char* step, FT_Error code) {
+  const char* text = FT_Error_String(code);
+  return path + " is not a usable font (" + step + ": " + (text ? text : "error " + std::to_string(code)) + ")";
+}
+
+// One character's rendered coverage, kept until the atlas is packed.
+struct Rendered {
+  int width = 0, rows = 0, left = 0, top = 0;
+  float advance = 0;
+  std::vector<unsigned char> coverage;  // width * rows, top row first
+};
+
+}  // namespace
+
 struct Font::Face {
-  std::vector<unsigned char> data;
-  stbtt_fontinfo info{};
+  std::string path;
+  std::vector<unsigned char> data;  // FreeType reads the face from here for its whole life
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
 };
 
 const Glyph& GlyphAtlas::Find(char32_t character) const {
@@ -29,10 +54,19 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
     return nullptr;
   }
   auto face = std::make_unique<Face>();
+  face->path = path;
   face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
-    error = path + " is not a TrueType font";
+  if (FT_Error code = FT_Init_FreeType(&face->library)) {
+    error = Explain(path, "starting the font reader", code);
+    return nullptr;
+  }
+  if (FT_Error code = FT_New_Memory_Face(face->library, face->data.data(), static_cast<FT_Long>(face->data.size()), 0,
+                                         &face->face)) {
+    error = Explain(path, "reading the face", code);
+    return nullptr;
+  }
+  if (!FT_IS_SCALABLE(face->face)) {
+    error = path + " is not a scalable font";
     return nullptr;
   }
   return std::unique_ptr<Font>(new Font(std::move(face)));
@@ -41,70 +75,109 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
 Font::Font(std::unique_ptr<Face> face) : face_(std::move(face)) {}
 Font::~Font() = default;
 
-const GlyphAtlas& Font::Atlas(int pixelSize) {
+const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
   pixelSize = std::clamp(pixelSize, 1, kMaxAtlasPixels);
   auto found = atlases_.find(pixelSize);
-  if (found != atlases_.end()) return *found->second;
+  if (found != atlases_.end()) return found->second.get();
 
+  FT_Face face = face_->face;
+  if (FT_Error code = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize))) {
+    error = Explain(face_->path, "sizing the glyphs", code);
+    return nullptr;
+  }
   constexpr int count = static_cast<int>(GlyphAtlas::kLast - GlyphAtlas::kFirst + 1);
-  stbtt_packedchar packed[count];
-  // Square-ish: about 13 ems wide holds the Latin-1 set in a few rows more than it has columns.
+  std::vector<Rendered> rendered(count);
+  for (int i = 0; i < count; ++i) {
+    if (FT_Error code = FT_Load_Char(face, GlyphAtlas::kFirst + static_cast<FT_ULong>(i), FT_LOAD_RENDER)) {
+      error = Explain(face_->path, "drawing a glyph", code);
+      return nullptr;
+    }
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.width > 0 && bitmap.rows > 0 && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+      error = face_->path + " is not a usable font (its glyphs are not grey-level outlines)";
+      return nullptr;
+    }
+    Rendered& r = rendered[static_cast<size_t>(i)];
+    r.width = static_cast<int>(bitmap.width);
+    r.rows = static_cast<int>(bitmap.rows);
+    r.left = slot->bitmap_left;
+    r.top = slot->bitmap_top;
+    r.advance = Pixels(slot->advance.x);
+    r.coverage.resize(static_cast<size_t>(r.width) * static_cast<size_t>(r.rows));
+    for (int y = 0; y < r.rows; ++y) {
+      const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+      std::copy(row, row + r.width, &r.coverage[static_cast<size_t>(y) * static_cast<size_t>(r.width)]);
+    }
+  }
+
+  // Rows of glyphs, left to right, one pixel apart; about 13 ems wide holds the Latin-1 set in a
+  // few rows more than it has columns. A glyph wider than the atlas is a damaged font.
   int width = 64;
   while (width < pixelSize * 13) width *= 2;
-  int height = std::max(32, width / 4);
-  std::vector<unsigned char> coverage;
-  for (;;) {
-    coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    stbtt_pack_context context{};
-    stbtt_PackBegin(&context, coverage.data(), width, height, 0, 1, nullptr);
-    stbtt_PackSetOversampling(&context, 1, 1);
-    bool fitted = stbtt_PackFontRange(&context, face_->data.data(), 0, STBTT_POINT_SIZE(static_cast<float>(pixelSize)),
-                                      static_cast<int>(GlyphAtlas::kFirst), count, packed) != 0;
-    stbtt_PackEnd(&context);
-    if (fitted || height >= 8192) break;
-    height *= 2;
+  struct Spot {
+    int x, y;
+  };
+  std::vector<Spot> spots(count);
+  int x = 1, y = 1, rowHeight = 0;
+  for (int i = 0; i < count; ++i) {
+    const Rendered& r = rendered[static_cast<size_t>(i)];
+    if (r.width + 2 > width || r.rows > 4 * kMaxAtlasPixels) {
+      error = face_->path + " is not a usable font (a glyph is far larger than its size)";
+      return nullptr;
+    }
+    if (x + r.width + 1 > width) {
+      x = 1;
+      y += rowHeight + 1;
+      rowHeight = 0;
+    }
+    spots[static_cast<size_t>(i)] = {x, y};
+    x += r.width + 1;
+    rowHeight = std::max(rowHeight, r.rows);
   }
+  int height = 32;
+  while (height < y + rowHeight + 1) height *= 2;
 
   auto atlas = std::make_unique<GlyphAtlas>();
   atlas->pixelSize = pixelSize;
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &gap);
-  float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(pixelSize));
-  atlas->ascent = static_cast<float>(ascent) * scale;
-  atlas->descent = static_cast<float>(descent) * scale;
-  atlas->lineGap = static_cast<float>(gap) * scale;
+  const FT_Size_Metrics& metrics = face->size->metrics;
+  atlas->ascent = Pixels(metrics.ascender);
+  atlas->descent = Pixels(metrics.descender);
+  atlas->lineGap = std::max(0.0f, Pixels(metrics.height) - (atlas->ascent - atlas->descent));
 
-  // stb packs rows from the top; overlay textures run from the bottom up.
+  // Glyphs are placed from the top; overlay textures run from the bottom up.
   auto texture = std::make_shared<OverlayTexture>();
   texture->width = width;
   texture->height = height;
-  texture->rgba.resize(coverage.size() * 4);
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* source = &coverage[static_cast<size_t>(y) * static_cast<size_t>(width)];
-    uint8_t* target = &texture->rgba[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
-    for (int x = 0; x < width; ++x) {
-      target[x * 4 + 0] = target[x * 4 + 1] = target[x * 4 + 2] = 255;
-      target[x * 4 + 3] = source[x];
-    }
-  }
-  atlas->texture = std::move(texture);
-
-  float w = static_cast<float>(width), h = static_cast<float>(height);
+  texture->rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  for (size_t p = 0; p < texture->rgba.size(); p += 4)
+    texture->rgba[p] = texture->rgba[p + 1] = texture->rgba[p + 2] = 255;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
   atlas->glyphs.resize(count);
   for (int i = 0; i < count; ++i) {
-    const stbtt_packedchar& c = packed[i];
+    const Rendered& r = rendered[static_cast<size_t>(i)];
+    const Spot spot = spots[static_cast<size_t>(i)];
+    for (int row = 0; row < r.rows; ++row) {
+      uint8_t* target = &texture->rgba[(static_cast<size_t>(height - 1 - spot.y - row) * static_cast<size_t>(width) +
+                                        static_cast<size_t>(spot.x)) *
+                                       4];
+      for (int column = 0; column < r.width; ++column)
+        target[column * 4 + 3] =
+            r.coverage[static_cast<size_t>(row) * static_cast<size_t>(r.width) + static_cast<size_t>(column)];
+    }
     Glyph& g = atlas->glyphs[static_cast<size_t>(i)];
-    g.x0 = c.xoff;
-    g.x1 = c.xoff2;
-    g.y0 = -c.yoff2;
-    g.y1 = -c.yoff;
-    g.u0 = c.x0 / w;
-    g.u1 = c.x1 / w;
-    g.v0 = 1.0f - c.y1 / h;
-    g.v1 = 1.0f - c.y0 / h;
-    g.advance = c.xadvance;
+    g.x0 = static_cast<float>(r.left);
+    g.x1 = static_cast<float>(r.left + r.width);
+    g.y1 = static_cast<float>(r.top);
+    g.y0 = static_cast<float>(r.top - r.rows);
+    g.u0 = static_cast<float>(spot.x) / w;
+    g.u1 = static_cast<float>(spot.x + r.width) / w;
+    g.v0 = 1.0f - static_cast<float>(spot.y + r.rows) / h;
+    g.v1 = 1.0f - static_cast<float>(spot.y) / h;
+    g.advance = r.advance;
   }
-  return *atlases_.emplace(pixelSize, std::move(atlas)).first->second;
+  atlas->texture = std::move(texture);
+  return atlases_.emplace(pixelSize, std::move(atlas)).first->second.get();
 }
 
 }  // namespace chimera

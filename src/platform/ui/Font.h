@@ -48,12 +48,13 @@ class Font {
   /// Atlases are built up to this size; larger text scales these glyphs up.
   static constexpr int kMaxAtlasPixels = 128;
 
-  /// Reads a TrueType file; null with the reason in error when it cannot.
+  /// Reads a TrueType or OpenType file; null with the reason in error when it cannot.
   static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
   ~Font();
 
-  /// The atlas for a pixel size, clamped to 1 to kMaxAtlasPixels; built on first use.
-  const GlyphAtlas& Atlas(int pixelSize);
+  /// The atlas for a pixel size, clamped to 1 to kMaxAtlasPixels; built on first use. Null with
+  /// the reason in error when the font proves damaged while its glyphs are drawn.
+  const GlyphAtlas* Atlas(int pixelSize, std::string& error);
 
  private:
   struct Face;

@@ -38,7 +38,9 @@ Selectable* OwnerOf(const Graphic* graphic) {
 
 }  // namespace
 
-Overlay::Overlay(Engine& engine) : engine_(engine) {
+Overlay::Overlay(Engine& engine) : Overlay(engine, CHIMERA_FONT_FILE) {}
+
+Overlay::Overlay(Engine& engine, std::string fontFile) : engine_(engine), fontFile_(std::move(fontFile)) {
   if (Input* input = engine.FindService<Input>())
     input->AddPressFilter([this](Vector2 point) { return TakePress(point); });
   engine.AddHook(
@@ -131,15 +133,16 @@ int Overlay::TextureId(const std::shared_ptr<const OverlayTexture>& texture) {
 }
 
 const GlyphAtlas* Overlay::Atlas(int pixelSize) {
-  if (!font_ && !fontFailed_) {
-    std::string error;
-    font_ = Font::Load(CHIMERA_FONT_FILE, error);
-    if (!font_) {
-      fontFailed_ = true;
-      engine_.log().Error("Overlay: " + error + "; text labels are not drawn");
-    }
+  if (fontFailed_) return nullptr;
+  std::string error;
+  if (!font_) font_ = Font::Load(fontFile_, error);
+  const GlyphAtlas* atlas = font_ ? font_->Atlas(pixelSize, error) : nullptr;
+  if (!atlas) {
+    fontFailed_ = true;
+    font_.reset();
+    engine_.log().Warning("Overlay: " + error + "; text labels are not drawn");
   }
-  return font_ ? &font_->Atlas(pixelSize) : nullptr;
+  return atlas;
 }
 
 bool Overlay::TakePress(Vector2 screenPoint) {

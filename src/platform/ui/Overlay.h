@@ -27,8 +27,10 @@ struct GlyphAtlas;
 
 class Overlay : public Service {
  public:
-  /// Hooks into the frame and the input service's press filters.
+  /// Hooks into the frame and the input service's press filters; labels use the system font.
   explicit Overlay(Engine& engine);
+  /// The same, with the labels' font read from fontFile.
+  Overlay(Engine& engine, std::string fontFile);
   ~Overlay() override;
 
   /// Clears the draw list's quads and adds those of every enabled canvas, in draw order.
@@ -43,7 +45,7 @@ class Overlay : public Service {
   /// The draw-list id of a texture, registered on first use; 0 when there is no draw list.
   int TextureId(const std::shared_ptr<const OverlayTexture>& texture);
   /// The font's glyph atlas at a pixel size (built once per size), or null when the font cannot
-  /// be read; that is reported once.
+  /// be read or proves damaged; that is reported once, as a warning, and no text is drawn after.
   const GlyphAtlas* Atlas(int pixelSize);
 
  private:
@@ -70,6 +72,7 @@ class Overlay : public Service {
   Ref<Selectable> pressed_;
   bool pressBegins_ = false;
   std::map<const OverlayTexture*, int> textureIds_;
+  std::string fontFile_;
   std::unique_ptr<Font> font_;
   bool fontFailed_ = false;
 };

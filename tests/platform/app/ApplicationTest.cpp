@@ -152,6 +152,7 @@ class HeadlessTest : public ::testing::Test {
 
 TEST_F(HeadlessTest, DrawsRealPicturesAtAFixedFrameTime) {
   std::filesystem::path folder = TempFolder("chimera_headless");
+  std::filesystem::create_directories(folder / "every");  // pictures never make their folders
   options.screenshots[2] = (folder / "second.png").string();
   options.screenshotDirectory = (folder / "every").string();
   options.screenshotEvery = 3;

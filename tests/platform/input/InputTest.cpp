@@ -5,6 +5,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "testing/TempDirectory.h"
 #include "testing/TestRegistration.h"
 
 namespace chimera {
@@ -122,6 +123,33 @@ TEST(InputTest, ABrokenRecordingIsRefusedWithItsLine) {
   EXPECT_FALSE(replay.Load(path, error));
   EXPECT_NE(error.find("line 3"), std::string::npos) << error;
   std::remove(path.c_str());
+}
+
+TEST(InputTest, RecordingsPastALimitOrWithPositionsThatAreNotNumbersAreRefused) {
+  const std::string header = "chimera input recording 1\n";
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a first line without an end", std::string(3 << 20, '\0'), "line 1: not an input recording"},
+      {"a frame line without an end", header + "1 2 000 - - -\n" + std::string(3 << 20, '7'), "line 3: longer than"},
+      {"a pointer at nan", header + "nan 2 110 - - -\n", "line 2: not a recorded frame"},
+      {"a pointer at inf", header + "1 inf 100 - - -\n", "line 2: not a recorded frame"},
+      {"a pointer at -inf", header + "1 2 100 - - -\n-inf 2 100 - - -\n", "line 3: not a recorded frame"},
+      {"a pointer beyond a float", header + "1e39 2 100 - - -\n", "line 2: not a recorded frame"},
+  };
+  testing::TempDirectory folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path path = folder.path() / "recording.txt";
+    testing::WriteBytes(path, c.content);
+    ReplayInput replay;
+    std::string error;
+    EXPECT_FALSE(replay.Load(path.string(), error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 TEST(InputTest, APressOnAnOverlayControlIsMarked) {

@@ -164,6 +164,30 @@ inline std::vector<BrokenContentCase> BrokenContentCases() {
        {},
        {"prefabs/B.json: B/A: prefab: prefabs/A.json contains itself (prefabs/A.json -> prefabs/B.json -> "
         "prefabs/A.json)"}});
+  {
+    // Twenty small prefabs, each holding the next twice: a million objects from a few lines.
+    BrokenContentCase doubling{"prefabs that each hold the next twice", {}, {}, {}};
+    for (int i = 1; i <= 20; ++i) {
+      const std::string next = "{ \"prefab\": \"prefabs/P" + std::to_string(i + 1) + ".json\" }";
+      doubling.files.push_back(
+          {"prefabs/P" + std::to_string(i) + ".json", "{ \"root\": { \"name\": \"P\", \"children\": [ " +
+                                                          (i == 20 ? std::string() : next + ", " + next) + " ] } }"});
+    }
+    doubling.files.push_back({scene, Scene(R"({ "prefab": "prefabs/P1.json" })")});
+    doubling.expected = {
+        "prefabs/P5.json: P/P6: the load builds more than 100000 objects (prefab instances counted "
+        "with all their objects)"};
+    cases.push_back(doubling);
+  }
+  cases.push_back(
+      {"mesh shapes out of range",
+       {{scene,
+         Scene(
+             R"({ "name": "Ball", "components": [ { "type": "MeshFilter", "shape": { "kind": "Sphere", "segments": 5000 } } ] },
+                  { "name": "Slab", "components": [ { "type": "MeshFilter", "shape": { "kind": "Box", "size": [1, 0, 1] } } ] })")}},
+       {},
+       {"scenes/Broken.json: Ball: MeshFilter.shape: a Sphere: its segments must be between 3 and 128 (got 5000)",
+        "scenes/Broken.json: Slab: MeshFilter.shape: a Box: its size.y must be above zero (got 0)"}});
   cases.push_back({"objects nested deeper than 64 levels",
                    {{scene, Scene(NestedObjects(65))}},
                    {},

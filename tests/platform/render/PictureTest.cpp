@@ -207,6 +207,7 @@ TEST_F(PictureTest, ScreenshotsAreWrittenTopRowFirst) {
   std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("chimera_shots_" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "series");  // pictures never make their folders
   Graphics& graphics = engine.Get<Graphics>();
   graphics.RequestScreenshot(2, (folder / "two.png").string());
   graphics.CaptureEvery((folder / "series").string(), 2);

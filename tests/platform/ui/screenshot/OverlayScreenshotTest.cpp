@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,15 @@ void RegisterTestTypes() {
 }
 
 namespace {
+
+// The process's resident memory in kilobytes, as the kernel counts it.
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+  }
+  return -1;
+}
 
 Rgb Expected(const Color& c) {
   auto channel = [](float v) { return static_cast<int>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
@@ -80,6 +91,21 @@ TEST_F(OverlayScreenshotTest, TheOverlayIsDrawnOverTheSceneAsItsDrawListSays) {
     EXPECT_TRUE(Near(seen, Expected(probe.colour))) << probe.what << " at " << probe.where.x << ", " << probe.where.y
                                                     << ": saw " << seen << ", expected " << Expected(probe.colour);
   }
+}
+
+// An off-screen surface has no real swap; unless each frame is handed to the driver, the software
+// driver keeps every frame's overlay vertex buffers queued, a few hundred kilobytes a frame (about
+// 170 MB over these 1000 frames). The bound leaves room for the allocator's slack on a busy machine.
+TEST_F(OverlayScreenshotTest, ManyFramesDoNotGrowTheDriversMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer holds freed memory in its quarantine; the other builds measure this";
+#endif
+  BuildOverlayTestScene(engine);
+  for (int frame = 0; frame < 200; ++frame) ASSERT_TRUE(app.RunFrame());
+  const long settled = ResidentKilobytes();
+  ASSERT_GT(settled, 0);
+  for (int frame = 0; frame < 1000; ++frame) ASSERT_TRUE(app.RunFrame());
+  EXPECT_LT(ResidentKilobytes() - settled, 64 * 1024) << "resident memory grew from " << settled << " kB";
 }
 
 }  // namespace

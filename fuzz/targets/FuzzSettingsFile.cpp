@@ -1,0 +1,6 @@
+// libFuzzer's entry for the SettingsFile target (see fuzz/FuzzTargets.h).
+#include "FuzzTargets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return chimera::fuzz::SettingsFile(data, size);
+}
