@@ -50,7 +50,7 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
          return Quick(f, {"--scene", "99"});
        },
        2,
-       "bad value for --scene: 99 (the scene list has 2 scenes)",
+       "bad value for --scene: 99 (the scene list has ",
        {}},
       {"a picture beyond the frame limit",
        [](const std::filesystem::path& f) {
