@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
+#include "platform/inspector/Inspector.h"
 #include "platform/io/BakeContent.h"
 #include "platform/settings/Settings.h"
 
@@ -40,6 +41,7 @@ const char* const kHelp =
     "  --screenshot F:FILE    write frame F as a PNG (repeatable)\n"
     "  --screenshots DIR      write a PNG every --every N frames (default 60) into DIR\n"
     "  --gizmos               draw debug shapes (F2 in a window)\n"
+    "  --inspector            open the inspector at start (F1 in a window)\n"
     "  --autoplay             the game plays itself through scripted input\n"
     "  --until MILESTONE      with --autoplay: torso, assembled, run, fight or outcome (default)\n"
     "  --outcome win|lose     with --autoplay: how the fight should end (default win)\n"
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chimera: %s\n", error.c_str());
     return 1;
   }
+  engine.EmplaceService<Inspector>(options.inspector);
   app.SetPauseHandler([&engine](bool paused) {
     if (paused) engine.Get<Settings>().Save();
   });

@@ -90,6 +90,9 @@ class Application {
   bool OpenWindow(std::string& error);
   void AddServices();
   void HandleEvents();
+  /// Makes the interface layer's context once the graphics service has a layer to draw.
+  void StartGui();
+  void StopGui();
   void UpdateSizes();
   float NextDeltaTime();
 

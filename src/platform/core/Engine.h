@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -79,6 +80,8 @@ class Engine {
   const Time& time() const { return time_; }
   Log& log() { return log_; }
   Random& random() { return random_; }
+  /// The seed the engine's random numbers started from.
+  uint64_t seed() const { return seed_; }
 
   // ---- objects ----
   /// A new active object, a root of the scene unless a parent is given (keeping local values).
@@ -109,8 +112,17 @@ class Engine {
   void AddToScene(GameObject& root);
 
   // ---- the frame ----
-  /// Runs one frame of the given real duration.
+  /// Runs one frame of the given real duration; while paused, only draws the picture again.
   void Frame(float realDeltaSeconds);
+  /// Paused, the world stands still: no input is read, no time passes and no callback runs, but
+  /// every frame is still drawn (with whatever the render phase draws over it).
+  bool paused() const { return paused_; }
+  void SetPaused(bool value) { paused_ = value; }
+  /// While paused, lets exactly one whole frame run at the next Frame.
+  void StepOneFrame() { stepRequested_ = true; }
+  /// The figures of the last frames.
+  FrameStats& frameStats() { return frameStats_; }
+  const FrameStats& frameStats() const { return frameStats_; }
   void AddHook(FramePhase phase, std::function<void()> hook);
   bool quitRequested() const { return quitRequested_; }
   int exitCode() const { return exitCode_; }
@@ -195,6 +207,8 @@ class Engine {
   void AddRoot(GameObject& object);
   void RemoveRoot(GameObject& object);
   void RunHooks(FramePhase phase);
+  /// The render and cleanup phases alone, for a paused world.
+  void Redraw();
 
   // Component lifecycle.
   void Activate(Component& component);    // object became active in hierarchy
@@ -237,6 +251,10 @@ class Engine {
   int pendingScene_ = -1;
   int pendingSceneDelay_ = 0;
   int activeScene_ = -1;
+  FrameStats frameStats_;
+  uint64_t seed_ = 1;
+  bool paused_ = false;
+  bool stepRequested_ = false;
   bool quitRequested_ = false;
   int exitCode_ = 0;
   bool tearingDown_ = false;
