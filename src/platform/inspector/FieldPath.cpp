@@ -38,7 +38,7 @@ bool Index(FieldSlot& slot, std::string_view segment, std::string& error) {
 template <class T>
 bool Assign(const FieldSlot& slot, const T& value, ValueKind kind, std::string& error) {
   if (slot.type->kind != kind) {
-    error = "the field holds a " + slot.type->describe();
+    error = "the field is of kind " + slot.type->describe();
     return false;
   }
   *static_cast<T*>(slot.address) = value;
@@ -68,7 +68,7 @@ bool FindFieldSlot(Object& object, std::string_view path, FieldSlot& slot, std::
     } else if (slot.type->kind == ValueKind::Record) {
       if (!Enter(*slot.type->record(), slot.address, segment, slot, error)) return false;
     } else {
-      error = "a " + slot.type->describe() + " has nothing inside named \"" + std::string(segment) + "\"";
+      error = "a value of kind " + slot.type->describe() + " has nothing named \"" + std::string(segment) + "\" inside";
       return false;
     }
     if (slash == std::string_view::npos) break;
