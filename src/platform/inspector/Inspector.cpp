@@ -72,7 +72,7 @@ GameObject* Inspector::FirstWithCommands() const {
 
 void Inspector::ControlsWindow(float width, float height) {
   ImGui::SetNextWindowPos({kMargin, kMargin}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({width * 0.5f - 1.5f * kMargin, height * 0.62f}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize({width * 0.5f - 1.5f * kMargin, height * 0.42f}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.8f);
   if (!ImGui::Begin("Inspector (F1)")) {
     ImGui::End();
@@ -189,7 +189,7 @@ void Inspector::SceneTree(GameObject& object) {
 
 void Inspector::ObjectWindow(float width, float height) {
   ImGui::SetNextWindowPos({width * 0.5f + 0.5f * kMargin, kMargin}, ImGuiCond_FirstUseEver);
-  ImGui::SetNextWindowSize({width * 0.5f - 1.5f * kMargin, height * 0.62f}, ImGuiCond_FirstUseEver);
+  ImGui::SetNextWindowSize({width * 0.5f - 1.5f * kMargin, height * 0.42f}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowBgAlpha(0.8f);
   if (!ImGui::Begin("Object")) {
     ImGui::End();
