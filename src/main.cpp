@@ -98,9 +98,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chimera: no display here; running headless\n");
     window.headless = true;
   }
+  // A recording replays frame by frame only at the frame time it is replayed at, so a window
+  // that records takes the replay's fixed frame time rather than its real one.
   if (options.dt)
     window.fixedDeltaTime = *options.dt;
-  else if (window.headless || window.nullRenderer || options.autoplay || !options.replay.empty())
+  else if (window.headless || window.nullRenderer || options.autoplay || !options.replay.empty() ||
+           !options.record.empty())
     window.fixedDeltaTime = 1.0f / 60.0f;
 
   Application app(engine);

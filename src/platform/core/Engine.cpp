@@ -421,6 +421,7 @@ void Engine::Frame(float realDeltaSeconds) {
   }
   stepRequested_ = false;
   const auto begin = std::chrono::steady_clock::now();
+  if (fixedFrameTime_ > 0) realDeltaSeconds = fixedFrameTime_;
   if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;
   float unscaled = std::min(realDeltaSeconds, time_.maximumDeltaTime);
   time_.frameCount += 1;

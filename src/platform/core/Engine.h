@@ -120,6 +120,10 @@ class Engine {
   void SetPaused(bool value) { paused_ = value; }
   /// While paused, lets exactly one whole frame run at the next Frame.
   void StepOneFrame() { stepRequested_ = true; }
+  /// Above 0, every frame takes this many seconds whatever real time it is given, so that a
+  /// run can be repeated frame by frame; 0 goes back to the time given.
+  void SetFixedFrameTime(float seconds) { fixedFrameTime_ = seconds > 0 ? seconds : 0; }
+  float fixedFrameTime() const { return fixedFrameTime_; }
   /// The figures of the last frames.
   FrameStats& frameStats() { return frameStats_; }
   const FrameStats& frameStats() const { return frameStats_; }
@@ -254,6 +258,7 @@ class Engine {
   FrameStats frameStats_;
   uint64_t seed_ = 1;
   bool paused_ = false;
+  float fixedFrameTime_ = 0;
   bool stepRequested_ = false;
   bool quitRequested_ = false;
   int exitCode_ = 0;

@@ -9,9 +9,26 @@ RecordingControl::RecordingControl(Engine& engine) : engine_(engine) {
   engine.AddHook(FramePhase::ReadInput, [this] { AfterInput(); });
 }
 
+namespace {
+// What --replay runs at unless told otherwise.
+constexpr float kReplayFrameTime = 1.0f / 60.0f;
+}  // namespace
+
 void RecordingControl::Restart() {
+  if (!frameTimeHeld_) {
+    displacedFrameTime_ = engine_.fixedFrameTime();
+    frameTimeHeld_ = true;
+    // A frame time fixed already is kept.
+    if (displacedFrameTime_ == 0) engine_.SetFixedFrameTime(kReplayFrameTime);
+  }
   engine_.random().Seed(engine_.seed());
   engine_.LoadScene(engine_.activeSceneIndex());
+}
+
+void RecordingControl::ReleaseFrameTime() {
+  if (!frameTimeHeld_ || recording() || replaying()) return;
+  engine_.SetFixedFrameTime(displacedFrameTime_);
+  frameTimeHeld_ = false;
 }
 
 bool RecordingControl::StartRecording(const std::string& path, std::string& error) {
@@ -24,7 +41,10 @@ bool RecordingControl::StartRecording(const std::string& path, std::string& erro
   return true;
 }
 
-void RecordingControl::StopRecording() { engine_.Get<Input>().StopRecording(); }
+void RecordingControl::StopRecording() {
+  engine_.Get<Input>().StopRecording();
+  ReleaseFrameTime();
+}
 
 bool RecordingControl::recording() const { return engine_.Get<Input>().recording(); }
 
@@ -42,6 +62,7 @@ void RecordingControl::StopReplay() {
   if (!replay_) return;
   engine_.Get<Input>().ReplaceSource(std::move(displaced_));
   replay_ = nullptr;
+  ReleaseFrameTime();
 }
 
 void RecordingControl::AfterInput() {

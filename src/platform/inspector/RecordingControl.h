@@ -1,8 +1,10 @@
 #pragma once
 // Recording and replaying the player's input from the inspector, in the format of --record and
 // --replay. A recording starts the current scene afresh with the run's seed, so that replaying
-// it (which starts the scene afresh with the same seed) meets the same world frame by frame.
-// The live input comes back once a replay has played its last frame.
+// it (which starts the scene afresh with the same seed) meets the same world frame by frame;
+// while either runs, every frame takes the replay's fixed frame time (1/60 s, what --replay
+// uses), even in a window whose real frames vary. The live input and the real frame time come
+// back once a replay has played its last frame.
 
 #include <memory>
 #include <string>
@@ -34,13 +36,18 @@ class RecordingControl {
   bool replaying() const { return replay_ != nullptr; }
 
  private:
+  /// Starts the current scene afresh with the run's seed and fixes the frame time.
   void Restart();
+  /// Gives the frame time back to the window once neither a recording nor a replay runs.
+  void ReleaseFrameTime();
   /// After each frame's input is read: a finished replay hands the input back.
   void AfterInput();
 
   Engine& engine_;
   ReplayInput* replay_ = nullptr;           // the source while replaying
   std::unique_ptr<InputSource> displaced_;  // the source a replay stands in for
+  float displacedFrameTime_ = 0;            // the engine's fixed frame time before either began
+  bool frameTimeHeld_ = false;
 };
 
 }  // namespace chimera

@@ -85,8 +85,11 @@ TEST_F(RecordingTest, AReplayMeetsTheSceneAfreshWithTheInputAsRecorded) {
     engine.Frame(0.02f);
     if (i == 0) CurrentWatcher().seen = &recorded;  // the scene started afresh in the first frame
   }
+  // Whatever time the frames were given, they took the replay's frame time.
+  EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, 1.0f / 60.0f);
   control.StopRecording();
   EXPECT_FALSE(control.recording());
+  EXPECT_EQ(engine.fixedFrameTime(), 0.0f);
   const float randomAfterRecording = engine.random().Value();
 
   // The file is a recording as --record writes it: a header and one line per frame.
@@ -108,8 +111,9 @@ TEST_F(RecordingTest, AReplayMeetsTheSceneAfreshWithTheInputAsRecorded) {
   }
   EXPECT_EQ(replayed, recorded);
   EXPECT_EQ(engine.random().Value(), randomAfterRecording);
-  // Once the last recorded frame is played the input is live again.
+  // Once the last recorded frame is played the input and the frame time are the window's again.
   EXPECT_FALSE(control.replaying());
+  EXPECT_EQ(engine.fixedFrameTime(), 0.0f);
   engine.Frame(0.02f);
   EXPECT_TRUE(engine.Get<Input>().GetKey(KeyCode::Space));
 }
