@@ -292,7 +292,7 @@ bool Application::RunFrame() {
     StartGui();
     HandleEvents();
     if (!goOn()) return false;
-    if (window_->gui) ImGui_ImplSDL2_NewFrame();
+    if (window_->gui && graphics_->guiLayer() && graphics_->guiLayer()->visible()) ImGui_ImplSDL2_NewFrame();
   }
   if (paused_) return true;
   UpdateSizes();
