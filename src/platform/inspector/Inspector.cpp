@@ -232,8 +232,8 @@ void Inspector::ComponentWidgets(Component& component, int index) {
   bool enabled = component.enabled();
   if (ImGui::Checkbox("##enabled", &enabled)) {
     Ref<Component> target(&component);
-    pending_.push_back([target, enabled] {
-      if (Component* live = target.Get()) live->SetEnabled(enabled);
+    pending_.push_back([this, target, enabled] {
+      if (Component* live = target.Get()) editor_.SetEnabled(*live, enabled);
     });
   }
   ImGui::SameLine();

@@ -45,7 +45,17 @@ void SceneEditor::SetActive(GameObject& object, bool active) {
   Edit edit;
   edit.kind = Edit::Kind::Active;
   edit.place = PlaceOf(object);
-  edit.active = active;
+  edit.on = active;
+  Remember(std::move(edit));
+}
+
+void SceneEditor::SetEnabled(Component& component, bool enabled) {
+  component.SetEnabled(enabled);
+  Edit edit;
+  edit.kind = Edit::Kind::Enabled;
+  edit.place = PlaceOf(component.gameObject());
+  edit.componentIndex = component.gameObject().ComponentIndex(component);
+  edit.on = enabled;
   Remember(std::move(edit));
 }
 
@@ -139,26 +149,36 @@ std::string SceneEditor::Describe(const std::vector<Step>& place) {
   return text;
 }
 
+Component* SceneEditor::ComponentOf(const Edit& edit, GameObject& target, std::string& error) {
+  const auto& components = target.components();
+  if (edit.componentIndex < 0 || static_cast<size_t>(edit.componentIndex) >= components.size()) {
+    error = "its component " + std::to_string(edit.componentIndex) + " is not in the file";
+    return nullptr;
+  }
+  return components[static_cast<size_t>(edit.componentIndex)].get();
+}
+
 bool SceneEditor::Apply(const Edit& edit, GameObject& target, std::string& error) {
   switch (edit.kind) {
     case Edit::Kind::Active:
-      target.SetActive(edit.active);
+      target.SetActive(edit.on);
       return true;
     case Edit::Kind::Pose:
       target.transform().SetLocalPosition(edit.position);
       target.transform().SetLocalEulerAngles(edit.euler);
       target.transform().SetLocalScale(edit.scale);
       return true;
+    case Edit::Kind::Enabled: {
+      Component* component = ComponentOf(edit, target, error);
+      if (component) component->SetEnabled(edit.on);
+      return component != nullptr;
+    }
     case Edit::Kind::Field: {
-      const auto& components = target.components();
-      if (edit.componentIndex < 0 || static_cast<size_t>(edit.componentIndex) >= components.size()) {
-        error = "its component " + std::to_string(edit.componentIndex) + " is not in the file";
-        return false;
-      }
+      Component* component = ComponentOf(edit, target, error);
+      if (!component) return false;
       FieldSlot slot;
-      Component& component = *components[static_cast<size_t>(edit.componentIndex)];
-      if (!FindFieldSlot(component, edit.fieldPath, slot, error) || !WriteSlot(slot, edit.value, error)) {
-        error = component.Type().name + "." + edit.fieldPath + ": " + error;
+      if (!FindFieldSlot(*component, edit.fieldPath, slot, error) || !WriteSlot(slot, edit.value, error)) {
+        error = component->Type().name + "." + edit.fieldPath + ": " + error;
         return false;
       }
       return true;

@@ -26,6 +26,8 @@ class SceneEditor {
   bool SetField(Component& component, std::string_view path, const EditValue& value, std::string& error);
   /// Switches the object on or off and keeps the edit for saving.
   void SetActive(GameObject& object, bool active);
+  /// Enables or disables the component and keeps the edit for saving.
+  void SetEnabled(Component& component, bool enabled);
   /// Sets the node's local position, rotation (Euler degrees) and scale and keeps the edit.
   void SetLocalPose(Transform& node, const Vector3& position, const Vector3& eulerDegrees, const Vector3& scale);
   /// Calls the debug command of that name on the component; false if its type has none.
@@ -49,17 +51,19 @@ class SceneEditor {
     std::string sceneFile;
     std::vector<Step> place;
     int componentIndex = -1;  // -1: the object itself or its node
-    std::string fieldPath;    // empty: activation or pose
+    std::string fieldPath;    // empty: a switch or the pose
     EditValue value;
-    bool active = true;
+    bool on = true;  // active or enabled
     Vector3 position, euler, scale;
-    enum class Kind { Field, Active, Pose } kind = Kind::Field;
+    enum class Kind { Field, Active, Enabled, Pose } kind = Kind::Field;
   };
 
   std::string ActiveSceneFile() const;
   std::vector<Step> PlaceOf(const GameObject& object) const;
   static GameObject* Find(const std::vector<GameObject*>& roots, const std::vector<Step>& place);
   static bool Apply(const Edit& edit, GameObject& target, std::string& error);
+  /// The component an edit names on the file's object, or null with what is wrong.
+  static Component* ComponentOf(const Edit& edit, GameObject& target, std::string& error);
   static std::string Describe(const std::vector<Step>& place);
   void Remember(Edit edit);
 

@@ -61,6 +61,7 @@ TEST_F(SaveTest, TheSavedSceneReloadsWithTheEditsAndNothingTheGameDid) {
   ASSERT_TRUE(editor.SetField(second, "a", 10, error)) << error;
   ASSERT_TRUE(editor.SetField(second, "badge/text", std::string("HAND"), error)) << error;
   editor.SetActive(Live("Lamp"), false);
+  editor.SetEnabled(*Live("Lamp").GetComponent<Lamp>(), false);
   editor.SetLocalPose(Live("Lamp").transform(), {1, 2, 3}, {0, 90, 0}, {2, 2, 2});
   // What the game does while it runs is not an edit.
   Live("Gate").GetComponent<Tally>()->b = 99;
@@ -86,6 +87,7 @@ TEST_F(SaveTest, TheSavedSceneReloadsWithTheEditsAndNothingTheGameDid) {
   EXPECT_EQ(first.label, "+4 LEG");
   const GameObject& lamp = track.GetChild(2)->gameObject();
   EXPECT_FALSE(lamp.activeSelf());
+  EXPECT_FALSE(lamp.GetComponent<Lamp>()->enabled());
   EXPECT_TRUE(lamp.transform().localPosition().Identical({1, 2, 3}));
   EXPECT_EQ(lamp.transform().localEulerAngles(), Vector3(0, 90, 0));
   EXPECT_TRUE(lamp.transform().localScale().Identical({2, 2, 2}));
