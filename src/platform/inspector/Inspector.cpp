@@ -23,7 +23,7 @@ bool HasCommands(const GameObject& object) {
   return false;
 }
 
-std::string ReferenceText(const ValueType& type, void* value) {
+std::string ReferenceText(void* value) {
   const Object* target = static_cast<RefBase*>(value)->GetObject();
   if (!target) return "(none)";
   return target->DisplayName() + " (" + target->Type().name + ")";
@@ -334,7 +334,7 @@ void Inspector::ValueWidget(Component& component, const std::string& path, const
       break;
     }
     case ValueKind::Reference:
-      ImGui::LabelText(name, "%s", ReferenceText(type, value).c_str());
+      ImGui::LabelText(name, "%s", ReferenceText(value).c_str());
       break;
     case ValueKind::EventList:
       ImGui::LabelText(name, "event list");
