@@ -8,6 +8,8 @@
 #include "platform/io/SceneList.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/TextLabel.h"
+#include "track/Gate.h"
 
 namespace chimera::testing {
 namespace {
@@ -49,6 +51,36 @@ TEST(InspectorSaveTest, SavingThePlayedGameSceneWritesOnlyTheEdits) {
   std::vector<std::string> changed;
   ASSERT_TRUE(BakeContent(assets.string(), true, changed, problems)) << ::testing::PrintToString(problems);
   EXPECT_TRUE(changed.empty()) << ::testing::PrintToString(changed);
+}
+
+// A gate of the shipped track edited in the inspector: its labels follow its counts at once.
+TEST(InspectorSaveTest, AGateEditedInTheInspectorShowsItsNewCountsAtOnce) {
+  GameWorld world;
+  Tweens::Of(world.engine);
+  std::vector<std::string> problems;
+  ASSERT_TRUE(ReadSceneList(SourceAssets(), world.engine.sceneList, problems));
+  world.engine.SetContentLoader(std::make_unique<JsonContentLoader>(SourceAssets()));
+  ASSERT_TRUE(world.engine.LoadSceneNow(1));
+  Gate* gate = nullptr;
+  for (GameObject* root : world.engine.Roots()) {
+    for (Gate* candidate : root->GetComponentsInChildren<Gate>(true)) {
+      if (!gate && candidate->label && candidate->headLabel) gate = candidate;
+    }
+  }
+  ASSERT_NE(gate, nullptr);
+  SceneEditor editor(world.engine);
+  std::string error;
+  for (const char* count : {"legIncreaseCount", "handIncreaseCount", "evolveCount"})
+    ASSERT_TRUE(editor.SetField(*gate, count, 0, error)) << error;
+  ASSERT_TRUE(editor.SetField(*gate, "handIncreaseCount", -2, error)) << error;
+  EXPECT_EQ(gate->label->text(), "HAND");
+  EXPECT_EQ(gate->headLabel->text(), "<sprite=0>4");
+  EXPECT_EQ(gate->gateType, GateType::SUB);
+  ASSERT_TRUE(editor.SetField(*gate, "handIncreaseCount", 0, error)) << error;
+  ASSERT_TRUE(editor.SetField(*gate, "evolveCount", 3, error)) << error;
+  EXPECT_EQ(gate->label->text(), "SIZE");
+  EXPECT_EQ(gate->headLabel->text(), "<sprite=1>3");
+  EXPECT_EQ(gate->gateType, GateType::ADD);
 }
 
 }  // namespace
