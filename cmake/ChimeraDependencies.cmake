@@ -8,6 +8,8 @@ find_package(benchmark REQUIRED)
 find_package(Freetype REQUIRED)
 
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Dear ImGui with its SDL2 and OpenGL 3 backends, for the inspector.
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 # Debian's Bullet CMake config carries relative paths, so it is found through pkg-config.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
-  libsqlite3-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libimgui-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
 

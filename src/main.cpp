@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
+#include "platform/inspector/Inspector.h"
 #include "platform/io/BakeContent.h"
 #include "platform/render/Graphics.h"
 #include "platform/settings/Settings.h"
@@ -40,9 +41,10 @@ const char* const kHelp =
     "  --replay FILE          play the input recorded in FILE\n"
     "  --sdk-log FILE         append the SDK notifications to FILE as JSON lines\n"
     "  --sdk-delay SECONDS    how long the SDK takes to report ready (default 0.5)\n"
-    "  --screenshot F:FILE    write frame F as a PNG (repeatable)\n"
+    "  --screenshot F:FILE    write frame F as a PNG (repeatable); a headless run ends after the last\n"
     "  --screenshots DIR      write a PNG every --every N frames (default 60) into DIR\n"
     "  --gizmos               draw debug shapes (F2 in a window)\n"
+    "  --inspector            open the inspector at start (F1 in a window)\n"
     "  --autoplay             the game plays itself through scripted input\n"
     "  --until MILESTONE      with --autoplay: torso, assembled, run, fight or outcome (default)\n"
     "  --outcome win|lose     with --autoplay: how the fight should end (default win)\n"
@@ -100,9 +102,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chimera: no display here; running headless\n");
     window.headless = true;
   }
+  // Nobody watches a headless run: one that is only asked for pictures ends after the last one.
+  const bool unwatched = window.headless || window.nullRenderer;
+  if (unwatched && window.maxFrames == 0 && !options.autoplay && !options.screenshots.empty() &&
+      options.screenshotDir.empty())
+    window.maxFrames = options.screenshots.rbegin()->first;
+  // A recording replays frame by frame only at the frame time it is replayed at, so a window
+  // that records takes the replay's fixed frame time rather than its real one.
   if (options.dt)
     window.fixedDeltaTime = *options.dt;
-  else if (window.headless || window.nullRenderer || options.autoplay || !options.replay.empty())
+  else if (window.headless || window.nullRenderer || options.autoplay || !options.replay.empty() ||
+           !options.record.empty())
     window.fixedDeltaTime = 1.0f / 60.0f;
 
   Application app(engine);
@@ -110,6 +120,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "chimera: %s\n", error.c_str());
     return 1;
   }
+  engine.EmplaceService<Inspector>(options.inspector);
   app.SetPauseHandler([&engine](bool paused) {
     if (paused) engine.Get<Settings>().Save();
   });

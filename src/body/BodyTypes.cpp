@@ -69,12 +69,12 @@ void RegisterBodyTypes() {
       .Method<&ReferenceBody::HideAllLegs>("HideAllLegs")
       .Method<&ReferenceBody::ShowAllHands>("ShowAllHands")
       .Method<&ReferenceBody::HideAllHands>("HideAllHands")
-      // The debug commands under their own names.
-      .Method<&ReferenceBody::Run>("RUN")
-      .Method<&ReferenceBody::Walk>("WALK")
-      .Method<&ReferenceBody::Attack>("ATTACK")
-      .Method<&ReferenceBody::StopAttack>("STOP ATTACK")
-      .Method<&ReferenceBody::StopMovement>("STOP MOVEMENT");
+      // The debug commands the inspector offers, under their own names.
+      .Command<&ReferenceBody::Run>("RUN")
+      .Command<&ReferenceBody::Walk>("WALK")
+      .Command<&ReferenceBody::Attack>("ATTACK")
+      .Command<&ReferenceBody::StopAttack>("STOP ATTACK")
+      .Command<&ReferenceBody::StopMovement>("STOP MOVEMENT");
 }
 
 }  // namespace chimera

@@ -89,6 +89,8 @@ class ReferenceBody : public Component {
   void Awake() override;
   /// Forgets old previews, looks up its neighbours and sets the holder to the first leg set's height.
   void Start() override;
+  /// Marks the arm, leg and head slots, so that the inspector shows where parts go.
+  void OnDrawGizmos() override;
 
   // ---- previews and shaping ----
   /// Shows the pressed arm on every free arm slot.

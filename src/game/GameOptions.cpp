@@ -133,8 +133,13 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
        }},
   };
   const std::map<std::string, bool*> flags = {
-      {"--help", &options.help}, {"--headless", &options.headless}, {"--null-renderer", &options.nullRenderer},
-      {"--bake", &options.bake}, {"--gizmos", &options.gizmos},     {"--autoplay", &options.autoplay},
+      {"--help", &options.help},
+      {"--headless", &options.headless},
+      {"--null-renderer", &options.nullRenderer},
+      {"--bake", &options.bake},
+      {"--gizmos", &options.gizmos},
+      {"--autoplay", &options.autoplay},
+      {"--inspector", &options.inspector},
   };
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -183,7 +188,8 @@ std::string GameUsage() {
          "DIR]\n"
          "               [--font FILE] [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] "
          "[--sdk-delay SECONDS]\n"
-         "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--null-renderer]\n"
+         "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--inspector] "
+         "[--null-renderer]\n"
          "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose]\n"
          "                [--policy grow|shrink]] [--help]\n";
 }

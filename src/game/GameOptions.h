@@ -52,6 +52,8 @@ struct GameOptions {
   int every = 0;
   /// --gizmos: draw the debug shapes.
   bool gizmos = false;
+  /// --inspector: open the inspector from the start (F1 switches it in a window).
+  bool inspector = false;
   /// --autoplay: the game plays itself through scripted input.
   bool autoplay = false;
   /// --until: the autoplay's milestone (torso, assembled, run, fight or outcome).

@@ -31,10 +31,10 @@ void RegisterRagdollTypes() {
       .Method<&RagdollSystem::DeactivateRagdoll>("DeactivateRagdoll")
       .Method<&RagdollSystem::JoinToBody>("JoinToBody")
       .Method<&RagdollSystem::RemoveFromBody>("RemoveFromBody")
-      // The debug commands under their own names.
-      .Method<&RagdollSystem::ActivateRagdoll>("Activate Ragdoll")
-      .Method<&RagdollSystem::AddForceToRagdoll>("Add Force to Ragdoll")
-      .Method<&RagdollSystem::DeactivateRagdoll>("Deactivate Ragdoll");
+      // The debug commands the inspector offers, under their own names.
+      .Command<&RagdollSystem::ActivateRagdoll>("Activate Ragdoll")
+      .Command<&RagdollSystem::AddForceToRagdoll>("Add Force to Ragdoll")
+      .Command<&RagdollSystem::DeactivateRagdoll>("Deactivate Ragdoll");
   Reflect<Ragdoll>("Ragdoll")
       .Base<Component>()
       .Field<&Ragdoll::rbs>("rbs")
@@ -42,7 +42,7 @@ void RegisterRagdollTypes() {
       .Field<&Ragdoll::mainBone>("mainBone")
       .Method<&Ragdoll::Activatragdoll>("Activatragdoll")
       .Method<&Ragdoll::Deactivatragdoll>("Deactivatragdoll")
-      .Method<&Ragdoll::Activatragdoll>("Activate Ragdoll");
+      .Command<&Ragdoll::Activatragdoll>("Activate Ragdoll");
   Reflect<TestCode>("TestCode")
       .Base<Component>()
       .Field<&TestCode::mainBody>("mainBody")

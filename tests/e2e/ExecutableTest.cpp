@@ -84,5 +84,20 @@ TEST(ExecutableTest, TheRealGameRunsHeadless) {
   EXPECT_NE(longer.output.find("Level Start Event"), std::string::npos);
 }
 
+TEST(ExecutableTest, TheInspectorOptionOpensItOverThePicture) {
+  TempDirectory data;
+  const std::string plain = (data.path() / "plain.png").string(), open = (data.path() / "inspector.png").string();
+  ProcessResult without =
+      RunChimera({"--headless", "--frames", "3", "--screenshot", "3:" + plain, "--data-dir", data.path().string()});
+  ASSERT_EQ(without.status, 0) << without.output;
+  if (ReadBytes(plain).empty()) GTEST_SKIP() << "no GL here to draw pictures with";
+  ProcessResult with = RunChimera(
+      {"--headless", "--inspector", "--frames", "3", "--screenshot", "3:" + open, "--data-dir", data.path().string()});
+  ASSERT_EQ(with.status, 0) << with.output;
+  const std::string picture = ReadBytes(open);
+  EXPECT_FALSE(picture.empty());
+  EXPECT_NE(picture, ReadBytes(plain));
+}
+
 }  // namespace
 }  // namespace chimera::testing

@@ -7,12 +7,15 @@
 #include <cstring>
 
 #include <SDL.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include "platform/app/GlDriverPin.h"
 #include "platform/app/LiveInput.h"
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/GuiLayer.h"
 #include "platform/render/OverlayDrawList.h"
 #include "platform/render/Screen.h"
 
@@ -87,6 +90,23 @@ bool StartVideo(bool headless) {
   }
 }
 
+// Whether the visible interface layer keeps this event from the game.
+bool GuiTakes(const SDL_Event& event) {
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (event.type) {
+    // A release always reaches the game, so that a press it saw never stays held.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+      return io.WantCaptureMouse;
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+      return io.WantCaptureKeyboard;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 struct Application::Window {
@@ -94,6 +114,8 @@ struct Application::Window {
   SDL_GLContext context = nullptr;
   bool videoStarted = false;
   bool fullscreen = false;
+  /// The interface layer's context, made once a layer wants drawing.
+  ImGuiContext* gui = nullptr;
   std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
 };
 
@@ -232,6 +254,7 @@ void Application::Close() {
     if (window_->context) {
       SDL_GL_MakeCurrent(window_->window, window_->context);
       if (graphics_) graphics_->DetachGl();
+      StopGui();
       SDL_GL_DeleteContext(window_->context);
     }
     if (window_->window) SDL_DestroyWindow(window_->window);
@@ -270,8 +293,10 @@ bool Application::RunFrame() {
   if (window_) {
     if (Input* input = engine_.FindService<Input>(); input && !input->source())
       input->SetSource(std::make_unique<ForwardedInput>(window_->input));
+    StartGui();
     HandleEvents();
     if (!goOn()) return false;
+    if (window_->gui && graphics_->guiLayer() && graphics_->guiLayer()->visible()) ImGui_ImplSDL2_NewFrame();
   }
   if (paused_) return true;
   UpdateSizes();
@@ -287,7 +312,16 @@ void Application::HandleEvents() {
   SDL_Event event;
   // While paused, wait for the event that resumes rather than spin.
   bool have = paused_ ? SDL_WaitEventTimeout(&event, 100) != 0 : SDL_PollEvent(&event) != 0;
+  GuiLayer* gui = window_->gui ? graphics_->guiLayer() : nullptr;
   for (; have; have = SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat && gui) {
+      gui->SetVisible(!gui->visible());
+      continue;
+    }
+    if (gui && gui->visible()) {
+      ImGui_ImplSDL2_ProcessEvent(&event);
+      if (GuiTakes(event)) continue;
+    }
     switch (event.type) {
       case SDL_QUIT:
       case SDL_APP_TERMINATING:
@@ -347,6 +381,29 @@ void Application::HandleEvents() {
         break;
     }
   }
+}
+
+void Application::StartGui() {
+  if (window_->gui || !window_->context || !graphics_ || !graphics_->guiLayer()) return;
+  window_->gui = ImGui::CreateContext();
+  ImGui::SetCurrentContext(window_->gui);
+  // The inspector keeps no layout file next to wherever the game was started.
+  ImGui::GetIO().IniFilename = nullptr;
+  ImGui_ImplSDL2_InitForOpenGL(window_->window, window_->context);
+  std::string error;
+  if (!graphics_->StartGui(error)) {
+    engine_.log().Warning("the inspector cannot be drawn: " + error);
+    StopGui();
+  }
+}
+
+void Application::StopGui() {
+  if (!window_ || !window_->gui) return;
+  if (graphics_) graphics_->StopGui();
+  ImGui::SetCurrentContext(window_->gui);
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(window_->gui);
+  window_->gui = nullptr;
 }
 
 void Application::UpdateSizes() {

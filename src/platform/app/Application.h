@@ -3,6 +3,10 @@
 // headless runs, or none at all for the null renderer), live input, frame timing, and the loop
 // that runs the engine's frames until it quits, the window closes or the frame limit is reached.
 //
+// When the graphics service has an interface layer (the inspector), the window makes the
+// interface library's context for it, hands it the window's events while it shows (events it
+// takes do not reach the game) and switches it with F1.
+//
 // Typical use: create the engine, add the game's own services (input, physics, settings, ...),
 // Open the application (it adds Screen, OverlayDrawList, DebugDraw and Graphics where missing),
 // then Run. Close, or the destructor, frees the window before the engine goes.
@@ -90,6 +94,9 @@ class Application {
   bool OpenWindow(std::string& error);
   void AddServices();
   void HandleEvents();
+  /// Makes the interface layer's context once the graphics service has a layer to draw.
+  void StartGui();
+  void StopGui();
   void UpdateSizes();
   float NextDeltaTime();
 

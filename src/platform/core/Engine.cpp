@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
@@ -20,7 +21,7 @@ struct Engine::RunningRoutine {
   bool stopped = false;
 };
 
-Engine::Engine(EngineSettings settings) : random_(settings.seed) {}
+Engine::Engine(EngineSettings settings) : random_(settings.seed), seed_(settings.seed) {}
 
 Engine::~Engine() {
   tearingDown_ = true;
@@ -404,10 +405,31 @@ void Engine::RequestQuit(int exitCode) {
   quitRequested_ = true;
 }
 
+namespace {
+float MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+void Engine::Redraw() {
+  RunHooks(FramePhase::Render);
+  RemoveDestroyed();
+  CompactLists();
+  RunHooks(FramePhase::Cleanup);
+}
+
 void Engine::Frame(float realDeltaSeconds) {
+  if (paused_ && !stepRequested_) {
+    Redraw();
+    return;
+  }
+  stepRequested_ = false;
+  const auto begin = std::chrono::steady_clock::now();
+  if (fixedFrameTime_ > 0) realDeltaSeconds = fixedFrameTime_;
   if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;
   float unscaled = std::min(realDeltaSeconds, time_.maximumDeltaTime);
   time_.frameCount += 1;
+  FrameRecord& record = frameStats_.Begin(time_.frameCount, realDeltaSeconds);
   time_.unscaledDeltaTime = unscaled;
   time_.deltaTime = unscaled * time_.timeScale;
   time_.time += time_.deltaTime;
@@ -447,10 +469,15 @@ void Engine::Frame(float realDeltaSeconds) {
   RunHooks(FramePhase::Animation);
   RunList(LateUpdateList, &Component::LateUpdate);
   RunHooks(FramePhase::LateUpdate);
+  record.updateMilliseconds = MillisecondsSince(begin);
+  const auto renderBegin = std::chrono::steady_clock::now();
   RunHooks(FramePhase::Render);
+  record.renderMilliseconds = MillisecondsSince(renderBegin);
   RemoveDestroyed();
   CompactLists();
   RunHooks(FramePhase::Cleanup);
+  record.objects = static_cast<int>(objects_.size());
+  record.totalMilliseconds = MillisecondsSince(begin);
 }
 
 // ---- routines and delayed calls --------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
+#include "platform/core/FrameStats.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -79,6 +80,8 @@ class Engine {
   const Time& time() const { return time_; }
   Log& log() { return log_; }
   Random& random() { return random_; }
+  /// The seed the engine's random numbers started from.
+  uint64_t seed() const { return seed_; }
 
   // ---- objects ----
   /// A new active object, a root of the scene unless a parent is given (keeping local values).
@@ -109,8 +112,21 @@ class Engine {
   void AddToScene(GameObject& root);
 
   // ---- the frame ----
-  /// Runs one frame of the given real duration.
+  /// Runs one frame of the given real duration; while paused, only draws the picture again.
   void Frame(float realDeltaSeconds);
+  /// Paused, the world stands still: no input is read, no time passes and no callback runs, but
+  /// every frame is still drawn (with whatever the render phase draws over it).
+  bool paused() const { return paused_; }
+  void SetPaused(bool value) { paused_ = value; }
+  /// While paused, lets exactly one whole frame run at the next Frame.
+  void StepOneFrame() { stepRequested_ = true; }
+  /// Above 0, every frame takes this many seconds whatever real time it is given, so that a
+  /// run can be repeated frame by frame; 0 goes back to the time given.
+  void SetFixedFrameTime(float seconds) { fixedFrameTime_ = seconds > 0 ? seconds : 0; }
+  float fixedFrameTime() const { return fixedFrameTime_; }
+  /// The figures of the last frames.
+  FrameStats& frameStats() { return frameStats_; }
+  const FrameStats& frameStats() const { return frameStats_; }
   /// Runs the hook at that step of every frame; an owner's hooks go when it is replaced as a service.
   void AddHook(FramePhase phase, std::function<void()> hook, const void* owner = nullptr);
   bool quitRequested() const { return quitRequested_; }
@@ -202,6 +218,8 @@ class Engine {
   void RemoveRoot(GameObject& object);
   void RunHooks(FramePhase phase);
   void RemoveHooks(const void* owner);
+  /// The render and cleanup phases alone, for a paused world.
+  void Redraw();
 
   // Component lifecycle.
   void Activate(Component& component);    // object became active in hierarchy
@@ -248,6 +266,11 @@ class Engine {
   int pendingScene_ = -1;
   int pendingSceneDelay_ = 0;
   int activeScene_ = -1;
+  FrameStats frameStats_;
+  uint64_t seed_ = 1;
+  bool paused_ = false;
+  float fixedFrameTime_ = 0;
+  bool stepRequested_ = false;
   bool quitRequested_ = false;
   int exitCode_ = 0;
   bool tearingDown_ = false;

@@ -101,6 +101,18 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
   return nullptr;
 }
 
+std::vector<const MethodInfo*> TypeInfo::DebugCommands() const {
+  std::vector<const TypeInfo*> chain;
+  for (const TypeInfo* t = this; t; t = t->base) chain.insert(chain.begin(), t);
+  std::vector<const MethodInfo*> commands;
+  for (const TypeInfo* t : chain) {
+    for (const MethodInfo& method : t->methods) {
+      if (method.debugCommand) commands.push_back(&method);
+    }
+  }
+  return commands;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) {
   auto& byName = GetRegistry().byName;
   auto it = byName.find(name);

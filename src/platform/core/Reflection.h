@@ -128,6 +128,8 @@ struct MethodInfo {
   /// For object parameters: the class the argument must be (or derive from).
   const TypeInfo* (*parameterType)() = nullptr;
   std::function<void(Object& self, const Argument& argument)> invoke;
+  /// Offered as a button in the inspector (a debug command); still callable by name from data.
+  bool debugCommand = false;
 
   /// Empty if the argument fits the parameter, otherwise what is wrong.
   std::string CheckArgument(const Argument& argument) const;
@@ -152,6 +154,8 @@ struct TypeInfo {
   void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
   const FieldInfo* FindField(std::string_view fieldName) const;  // also by alias
   const MethodInfo* FindMethod(std::string_view methodName) const;
+  /// The debug commands of this type and its bases, the base's first, in declaration order.
+  std::vector<const MethodInfo*> DebugCommands() const;
   bool IsObjectType() const { return category != TypeCategory::Record; }
 };
 
@@ -420,6 +424,16 @@ class Reflect {
     method.name = std::move(name);
     reflection_detail::BindMethod<T>(method, Operation);
     TypeOf<T>().methods.push_back(std::move(method));
+    return *this;
+  }
+
+  /// A named debug command: an operation without argument that the inspector offers as a
+  /// button under this name, and that data may call by it too.
+  template <auto Operation>
+  Reflect& Command(std::string name) {
+    static_assert(std::is_invocable_v<decltype(Operation), T&>, "a button has no argument to give");
+    Method<Operation>(std::move(name));
+    TypeOf<T>().methods.back().debugCommand = true;
     return *this;
   }
 

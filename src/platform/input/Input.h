@@ -19,8 +19,16 @@ class Input : public Service {
   /// Where frames come from; without one the pointer stays up and no key is down.
   void SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
   InputSource* source() const { return source_.get(); }
+  /// Puts another source in place and hands back the one it replaces.
+  std::unique_ptr<InputSource> ReplaceSource(std::unique_ptr<InputSource> source) {
+    source_.swap(source);
+    return source;
+  }
   /// Writes every frame's input to a recording file; false if the file cannot be written.
   bool RecordTo(const std::string& path);
+  /// Closes the recording file; what was written stays a whole recording.
+  void StopRecording() { recording_.close(); }
+  bool recording() const { return recording_.is_open(); }
 
   Vector2 pointerPosition() const { return frame_.pointer; }
   /// Pointer position as a 3D screen point (z = 0).

@@ -55,6 +55,8 @@ class ReplayInput : public InputSource {
   bool Load(const std::string& path, std::string& error);
   InputFrame Next(int frame) override;
   size_t frameCount() const { return frames_.size(); }
+  /// Every recorded frame has been played.
+  bool finished() const { return next_ >= frames_.size(); }
 
  private:
   std::vector<InputFrame> frames_;

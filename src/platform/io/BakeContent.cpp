@@ -18,18 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Validate(GameObject& root) {
-  // Collected first: a derivation may add or remove components.
-  std::vector<Ref<Component>> components;
-  root.ForEachInHierarchy(true, [&](const GameObject& object) {
-    for (const auto& component : object.components()) components.emplace_back(component.get());
-    return true;
-  });
-  for (Ref<Component>& component : components) {
-    if (Component* live = component.Get()) live->OnValidate();
-  }
-}
-
 std::vector<std::string> PrefabFiles(const std::string& assetsRoot) {
   std::vector<std::string> files;
   std::error_code code;
@@ -43,8 +31,7 @@ std::vector<std::string> PrefabFiles(const std::string& assetsRoot) {
   return files;
 }
 
-// Compares the new text with the file and writes it unless only checking. The file is
-// replaced in one step, so a failed write leaves the old one whole.
+// Compares the new text with the file and writes it unless only checking.
 void Store(const std::string& assetsRoot, const std::string& path, const std::string& text, bool checkOnly,
            std::vector<std::string>& changedFiles, std::vector<std::string>& problems) {
   std::string file;
@@ -58,23 +45,49 @@ void Store(const std::string& assetsRoot, const std::string& path, const std::st
   old << in.rdbuf();
   if (old.str() == text) return;
   changedFiles.push_back(path);
-  if (checkOnly) return;
-  std::string temporary = file + ".baking";
+  if (!checkOnly) WriteContentFile(assetsRoot, path, text, problems);
+}
+
+}  // namespace
+
+void RunDerivations(GameObject& root) {
+  // Collected first: a derivation may add or remove components.
+  std::vector<Ref<Component>> components;
+  root.ForEachInHierarchy(true, [&](const GameObject& object) {
+    for (const auto& component : object.components()) components.emplace_back(component.get());
+    return true;
+  });
+  for (Ref<Component>& component : components) {
+    if (Component* live = component.Get()) live->OnValidate();
+  }
+}
+
+bool WriteContentFile(const std::string& assetsRoot, const std::string& path, const std::string& text,
+                      std::vector<std::string>& problems) {
+  std::string file;
+  std::string error;
+  if (!LocateContentFile(assetsRoot, path, file, error)) {
+    problems.push_back(path + ": " + error);
+    return false;
+  }
+  const std::string temporary = file + ".baking";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out << text;
     out.close();
     if (!out) {
-      problems.push_back(path + ": the baked file cannot be written");
-      return;
+      problems.push_back(path + ": the file cannot be written");
+      return false;
     }
   }
   std::error_code code;
   fs::rename(temporary, file, code);
-  if (code) problems.push_back(path + ": the baked file cannot replace the old one: " + code.message());
+  if (code) {
+    problems.push_back(path + ": the new file cannot replace the old one: " + code.message());
+    return false;
+  }
+  return true;
 }
-
-}  // namespace
 
 bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std::string>& changedFiles,
                  std::vector<std::string>& problems) {
@@ -97,7 +110,7 @@ bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std:
     else if (loaded)
       problems.push_back(path + ": a data asset among the prefabs");
   }
-  for (auto& [path, root] : prefabs) Validate(*root);
+  for (auto& [path, root] : prefabs) RunDerivations(*root);
   for (auto& [path, root] : prefabs) {
     std::string text;
     if (writer.WritePrefab(path, *root, text, problems))
@@ -107,7 +120,7 @@ bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std:
   for (const std::string& path : scenes) {
     std::vector<GameObject*> roots;
     if (!loader.BuildScene(engine, path, roots, problems)) continue;
-    for (GameObject* root : roots) Validate(*root);
+    for (GameObject* root : roots) RunDerivations(*root);
     std::string text;
     if (writer.WriteScene(path, roots, text, problems))
       Store(assetsRoot, path, text, checkOnly, changedFiles, problems);

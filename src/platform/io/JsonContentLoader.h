@@ -38,6 +38,8 @@ class JsonContentLoader final : public ContentLoader {
   /// Loads a data asset (adopted by the engine, then woken with OnLoaded) or a prefab's template root.
   Object* LoadAsset(Engine& engine, const std::string& path, std::vector<std::string>& problems) override;
 
+  /// The folder the content is read from.
+  const std::string& assetsRoot() const { return assetsRoot_; }
   /// The prefab file a template root was loaded from, or empty if it is none.
   std::string PrefabPath(const GameObject& root) const;
   /// The template root of a prefab file this loader has loaded, or null.

@@ -29,6 +29,7 @@ Physics::Physics(Engine& engine)
         const float step = engine.time().fixedDeltaTime;
         world_->Interpolate(step > 0 ? Mathf::Clamp01(engine.fixedStepBacklog() / step) : 1.0f);
         pointerEvents_->Run();
+        engine.frameStats().current().bodies = static_cast<int>(world_->bodyCount());
       },
       this);
 }

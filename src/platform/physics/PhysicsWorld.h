@@ -52,6 +52,8 @@ class World {
 
   /// The engine the world belongs to.
   Engine& engine() const { return engine_; }
+  /// The rigid bodies that are part of the world.
+  size_t bodyCount() const { return bodies_.size(); }
 
   // ---- membership and changes ----
   /// The body joins at the next sync (from its OnEnable).

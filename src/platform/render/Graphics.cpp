@@ -108,7 +108,10 @@ bool Graphics::AttachGl(std::string& error) {
   return device_ != nullptr;
 }
 
-void Graphics::DetachGl() { device_.reset(); }
+void Graphics::DetachGl() {
+  StopGui();
+  device_.reset();
+}
 
 void Graphics::Add(Renderer& renderer) { AddOnce(renderers_, renderer); }
 void Graphics::Remove(Renderer& renderer) { RemoveFrom(renderers_, renderer); }
@@ -173,6 +176,8 @@ void Graphics::Render() {
     device_->EndFrame();
     stats_.drawCalls = device_->TakeDrawCalls();
   }
+  engine_.frameStats().current().drawCalls = stats_.drawCalls;
+  DrawGui();
   TakePictures(width, height);
 }
 

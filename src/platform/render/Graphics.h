@@ -21,6 +21,7 @@ namespace chimera {
 
 class Camera;
 class GlDevice;
+class GuiLayer;
 class Light;
 class Renderer;
 
@@ -49,6 +50,15 @@ class Graphics : public Service {
   const std::map<int, std::string>& pendingScreenshots() const { return screenshots_; }
   /// Waits until GL has finished drawing (for timing).
   void Finish();
+
+  /// The layer drawn over everything else, or null; its owner clears it before it goes.
+  void SetGuiLayer(GuiLayer* layer) { gui_ = layer; }
+  GuiLayer* guiLayer() const { return gui_; }
+  /// Starts drawing the interface library's frames with GL, once its context exists and GL is
+  /// attached; false with the reason. The window owner calls it and StopGui around the context.
+  bool StartGui(std::string& error);
+  /// Frees the interface's GL objects; the GL context must still be current.
+  void StopGui();
 
   /// What the last frame drew.
   struct Stats {
@@ -81,9 +91,12 @@ class Graphics : public Service {
   const MeshBounds& BoundsFor(const Mesh& mesh);
   void BuildDebugSpheres();
   void TakePictures(int width, int height);
+  void DrawGui();
 
   Engine& engine_;
   std::unique_ptr<GlDevice> device_;
+  GuiLayer* gui_ = nullptr;
+  bool guiStarted_ = false;
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;
   int failedPictures_ = 0;
