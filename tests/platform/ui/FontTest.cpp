@@ -8,6 +8,14 @@
 namespace chimera::testing {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Each damaged copy is rasterised twice; under the sanitizers a third of the copies keeps the test
+// within its time on a two-core machine and still covers every kind of damage.
+constexpr int kMutations = 100;
+#else
+constexpr int kMutations = 300;
+#endif
+
 // The font is a system file the game does not vouch for: any damage to it ends in a reason,
 // never in a signal.
 TEST(FontTest, DamagedCopiesOfTheFontGiveAReasonOrGlyphsNeverASignal) {
@@ -18,7 +26,7 @@ TEST(FontTest, DamagedCopiesOfTheFontGiveAReasonOrGlyphsNeverASignal) {
   std::mt19937 random(18);
   auto anywhere = [&](size_t end) { return std::uniform_int_distribution<size_t>(0, end - 1)(random); };
   int refused = 0;
-  for (int mutation = 0; mutation < 300; ++mutation) {
+  for (int mutation = 0; mutation < kMutations; ++mutation) {
     std::string bytes = original;
     switch (mutation % 3) {
       case 0:  // cut short
