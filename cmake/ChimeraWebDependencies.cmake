@@ -39,6 +39,9 @@ add_library(stb_headers INTERFACE IMPORTED)
 target_include_directories(stb_headers SYSTEM INTERFACE ${web_include}/stb)
 
 set(CHIMERA_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" CACHE FILEPATH "Font of the overlay labels")
+# web-include/ fills gaps of Emscripten 3.1.6's libc++ (coroutines in std, floats in charconv);
+# the compiler's note that the coroutines live in std::experimental there is expected.
 include_directories(SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # The loaders catch the JSON library's exceptions, which Emscripten only catches when asked.
 add_compile_options(-fexceptions)
