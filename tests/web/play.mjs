@@ -7,6 +7,7 @@
 //    through the browser's touch events at the frames they were recorded at. The claimed parts
 //    must reach the browser's storage, and the page must end up showing the Run button the
 //    desktop shows after the same gestures.
+//    Hidden, as a phone hides it for another app, the page must run no frames until shown again.
 // 2. The page is reloaded with the autoplay inside it (a URL parameter) and runs to the end of
 //    the track: the claimed parts must have been kept, so nothing is revealed again.
 // Pictures of the reveal, a part dragged by touch and the run go to OUTPUT_DIR, with the
@@ -161,6 +162,24 @@ try {
   const difference = comparePictures(assembledPicture, desktopPicture, buttonRow);
   console.log(`web: the button row differs from the desktop's by ${difference.toFixed(2)} per channel`);
   check(difference < 20, "after the touches the page offers Run, as the desktop does after the same gestures");
+
+  // A page sent to the background, as a phone does when another app comes up: no frames until
+  // it shows again.
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  const framesNow = () => page.evaluate(() => Module.framesRun);
+  await setHidden(true);
+  const hiddenFrom = await framesNow();
+  await page.waitForTimeout(1000);
+  const hiddenTo = await framesNow();
+  await setHidden(false);
+  await page.waitForTimeout(1000);
+  check(hiddenTo - hiddenFrom <= 1 && (await framesNow()) > hiddenTo,
+    `a hidden page pauses (${hiddenTo - hiddenFrom} frames in 1 s) and goes on when shown again`);
 
   // --- 2. Reloaded, with the autoplay in the page, to the end of the track ---------------------
   await open(["--autoplay", "--until", "run", "--frames", "4000", ...gameArgs]);

@@ -57,16 +57,6 @@ KeyCode KeyOf(const EmscriptenKeyboardEvent& event) {
   return KeyCode::None;
 }
 
-// Hands the Input service the page's events while the application keeps feeding them.
-class ForwardedInput : public InputSource {
- public:
-  explicit ForwardedInput(std::shared_ptr<LiveInput> live) : live_(std::move(live)) {}
-  InputFrame Next(int frame) override { return live_->Next(frame); }
-
- private:
-  std::shared_ptr<LiveInput> live_;
-};
-
 }  // namespace
 
 struct Application::Window {
