@@ -1,8 +1,16 @@
 # One static library per source folder: chimera_library(<name> DEPS <targets...>)
-# compiles every .cpp of the current folder into chimera_<name>.
+# compiles every .cpp of the current folder into chimera_<name>. In the web build each file of
+# WEB_SOURCES (web/<file>.cpp) takes the place of the folder's file of the same name.
 function(chimera_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;WEB_SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(EMSCRIPTEN)
+    foreach(web_source ${ARG_WEB_SOURCES})
+      get_filename_component(replaced ${web_source} NAME)
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${replaced})
+      list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${web_source})
+    endforeach()
+  endif()
   add_library(chimera_${name} STATIC ${sources})
   target_include_directories(chimera_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(chimera_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -65,17 +65,6 @@ KeyCode KeyOf(SDL_Keycode key) {
   }
 }
 
-// Hands the Input service the window's events while the application keeps feeding them; the
-// events outlive whichever of the two goes first.
-class ForwardedInput : public InputSource {
- public:
-  explicit ForwardedInput(std::shared_ptr<LiveInput> live) : live_(std::move(live)) {}
-  InputFrame Next(int frame) override { return live_->Next(frame); }
-
- private:
-  std::shared_ptr<LiveInput> live_;
-};
-
 /// Starts SDL's video. A display server under load can refuse a connection for a moment, and SDL
 /// then settles on a virtual driver; a few short retries tell that from there being no display.
 bool StartVideo(bool headless) {

@@ -5,6 +5,7 @@
 // until it is released, and of the fingers only the first one down counts.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/input/ScriptedInput.h"
 
@@ -41,6 +42,18 @@ class LiveInput : public InputSource {
   Vector2 drawable_{1, 1};
   Owner owner_ = Owner::None;
   int64_t finger_ = 0;
+};
+
+/// Hands the Input service a window's live events while the window keeps feeding them; the
+/// events outlive whichever of the two goes first.
+class ForwardedInput : public InputSource {
+ public:
+  explicit ForwardedInput(std::shared_ptr<LiveInput> live) : live_(std::move(live)) {}
+  /// What the window's events made of this frame.
+  InputFrame Next(int frame) override { return live_->Next(frame); }
+
+ private:
+  std::shared_ptr<LiveInput> live_;
 };
 
 }  // namespace chimera

@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
-#include <epoxy/gl.h>
-
 #include "platform/core/Log.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/OverlayDrawList.h"
 
@@ -41,7 +40,7 @@ std::string ShaderLog(GLuint object, bool program) {
 }
 
 GLuint Compile(GLenum stage, const char* body, std::string& error) {
-  const char* header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+  const char* header = GlIsDesktop() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
   const char* sources[] = {header, body};
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 2, sources, nullptr);
@@ -152,8 +151,8 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init(std::string& error) {
-  if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 33 : 30)) {
-    error = "the GL context is version " + std::to_string(epoxy_gl_version()) + "; 3.3 (or GLES 3.0) is needed";
+  if (GlVersion() < (GlIsDesktop() ? 33 : 30)) {
+    error = "the GL context is version " + std::to_string(GlVersion()) + "; 3.3 (or GLES 3.0) is needed";
     return false;
   }
   if (!LoadMeshProgram(shaders::kMeshVertex, instancedProgram_, error) ||
@@ -256,8 +255,9 @@ GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {
     bool indicesValid = mesh.triangles.size() % 3 == 0;
     for (uint32_t index : mesh.triangles) indicesValid = indicesValid && index < mesh.vertices.size();
     gpu.indexCount = indicesValid ? static_cast<GLsizei>(mesh.triangles.size()) : 0;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gpu.indexCount * sizeof(uint32_t)),
-                 mesh.triangles.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(static_cast<size_t>(gpu.indexCount) * sizeof(uint32_t)), mesh.triangles.data(),
+                 GL_STATIC_DRAW);
   }
   return gpu;
 }

@@ -44,9 +44,15 @@ class SettingsFile {
   bool Write(const std::vector<std::pair<std::string, int>>& values, std::string& error);
 
  private:
+#ifdef __EMSCRIPTEN__
+  // In a browser the file is an item of the page's local storage, named by the path.
+  explicit SettingsFile(std::string item) : key_(std::move(item)) {}
+  std::string key_;
+#else
   SettingsFile(sqlite3* db, sqlite3_stmt* upsert) : db_(db), upsert_(upsert) {}
   sqlite3* db_;
   sqlite3_stmt* upsert_;
+#endif
 };
 
 /// An exclusive lock on the data directory, held while a copy of the game opens its settings

@@ -1,0 +1,280 @@
+// The application in a browser: the page's canvas is the window. WebGL 2 through Emscripten's
+// HTML5 API, the page's pointer, touch, key and visibility events, and the browser's
+// animation-frame loop in place of SDL's. The canvas is as big as the page shows it times the
+// device pixel ratio, so the overlay scales to the phone's real pixels as it does to a high-DPI
+// window's drawable size.
+
+#include "platform/app/Application.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include "platform/app/LiveInput.h"
+#include "platform/input/Input.h"
+#include "platform/render/DebugDraw.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/OverlayDrawList.h"
+#include "platform/render/Screen.h"
+
+namespace chimera {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// The page's hooks (index.html): it hides its loading bar at the first picture, keeps count of
+// the frames (for whoever measures the page), and shows how the game ended.
+// The bodies are JavaScript.
+// clang-format off
+EM_JS(void, chimera_page_frame, (int frames), {
+  Module.framesRun = frames;
+  if (frames == 1 && Module.onFirstFrame) Module.onFirstFrame();
+});
+EM_JS(void, chimera_page_game_end, (int code), {
+  if (Module.onGameEnd) Module.onGameEnd(code);
+});
+// clang-format on
+
+constexpr float kFixedDeltaTime = 1.0f / 60.0f;
+
+KeyCode KeyOf(const EmscriptenKeyboardEvent& event) {
+  struct Named {
+    const char* code;
+    KeyCode key;
+  };
+  static constexpr Named kKeys[] = {
+      {"Space", KeyCode::Space},    {"Escape", KeyCode::Escape},    {"Enter", KeyCode::Return},
+      {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"ArrowUp", KeyCode::Up},
+      {"ArrowDown", KeyCode::Down}, {"KeyA", KeyCode::A},           {"KeyD", KeyCode::D},
+      {"KeyS", KeyCode::S},         {"KeyW", KeyCode::W},           {"F2", KeyCode::F2},
+  };
+  for (const Named& named : kKeys) {
+    if (std::strcmp(event.code, named.code) == 0) return named.key;
+  }
+  return KeyCode::None;
+}
+
+}  // namespace
+
+struct Application::Window {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  double cssWidth = 1, cssHeight = 1;
+  std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
+  Engine* engine = nullptr;
+  Application* application = nullptr;
+
+  static EM_BOOL Touch(int type, const EmscriptenTouchEvent* event, void* data) {
+    Window& window = *static_cast<Window*>(data);
+    for (int i = 0; i < event->numTouches; ++i) {
+      const EmscriptenTouchPoint& touch = event->touches[i];
+      if (!touch.isChanged) continue;
+      const Vector2 at{static_cast<float>(touch.targetX / window.cssWidth),
+                       static_cast<float>(touch.targetY / window.cssHeight)};
+      if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+        window.input->FingerDown(touch.identifier, at);
+      else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE)
+        window.input->FingerMoved(touch.identifier, at);
+      else
+        window.input->FingerUp(touch.identifier, at);
+    }
+    // Handled here, so the browser neither scrolls nor zooms nor sends the tap again as a click.
+    return EM_TRUE;
+  }
+
+  static EM_BOOL Mouse(int type, const EmscriptenMouseEvent* event, void* data) {
+    Window& window = *static_cast<Window*>(data);
+    const Vector2 at{static_cast<float>(event->targetX), static_cast<float>(event->targetY)};
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE)
+      window.input->MouseMoved(at);
+    else if (event->button == 0)
+      window.input->MouseButton(type == EMSCRIPTEN_EVENT_MOUSEDOWN, at);
+    return EM_TRUE;
+  }
+
+  static EM_BOOL Key(int type, const EmscriptenKeyboardEvent* event, void* data) {
+    Window& window = *static_cast<Window*>(data);
+    const KeyCode key = KeyOf(*event);
+    if (key == KeyCode::None || event->repeat) return EM_FALSE;
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down && key == KeyCode::F2) {
+      if (DebugDraw* debug = window.engine->FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
+    }
+    window.input->Key(key, down);
+    return EM_TRUE;
+  }
+
+  // A hidden page is a phone's app sent to the background: frames stop and the game saves.
+  static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+    static_cast<Window*>(data)->application->SetPaused(event->hidden != 0);
+    return EM_FALSE;
+  }
+};
+
+Application::Application(Engine& engine) : engine_(engine) {}
+
+Application::~Application() { Close(); }
+
+bool Application::DisplayAvailable() { return true; }
+
+bool Application::Open(const ApplicationOptions& options, std::string& error) {
+  if (open_) {
+    error = "the application is already open";
+    return false;
+  }
+  if (!(options.fixedDeltaTime >= 0) || !std::isfinite(options.fixedDeltaTime) || options.maxFrames < 0) {
+    error = "the frame time and the frame limit cannot be negative";
+    return false;
+  }
+  options_ = options;
+  glProblem_.clear();
+  AddServices();
+  if (!options_.nullRenderer && !OpenWindow(error)) {
+    Close();
+    return false;
+  }
+  open_ = true;
+  framesRun_ = 0;
+  lastCounter_ = 0;
+  UpdateSizes();
+  return true;
+}
+
+void Application::AddServices() {
+  Screen* screen = engine_.FindService<Screen>();
+  if (!screen) screen = &engine_.EmplaceService<Screen>(options_.width, options_.height);
+  if (!engine_.FindService<OverlayDrawList>()) engine_.EmplaceService<OverlayDrawList>();
+  if (!engine_.FindService<DebugDraw>()) engine_.EmplaceService<DebugDraw>(options_.gizmos);
+  graphics_ = engine_.FindService<Graphics>();
+  if (!graphics_) graphics_ = &engine_.EmplaceService<Graphics>();
+}
+
+bool Application::OpenWindow(std::string& error) {
+  window_ = std::make_unique<Window>();
+  window_->engine = &engine_;
+  window_->application = this;
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.antialias = EM_TRUE;
+  window_->context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (window_->context <= 0) {
+    error = "this browser gives the page no WebGL 2 context";
+    return false;
+  }
+  emscripten_webgl_make_context_current(window_->context);
+  std::string glError;
+  if (!graphics_->AttachGl(glError)) {
+    error = "WebGL cannot draw: " + glError;
+    return false;
+  }
+  Window* w = window_.get();
+  emscripten_set_touchstart_callback(kCanvas, w, EM_TRUE, &Window::Touch);
+  emscripten_set_touchmove_callback(kCanvas, w, EM_TRUE, &Window::Touch);
+  emscripten_set_touchend_callback(kCanvas, w, EM_TRUE, &Window::Touch);
+  emscripten_set_touchcancel_callback(kCanvas, w, EM_TRUE, &Window::Touch);
+  emscripten_set_mousedown_callback(kCanvas, w, EM_TRUE, &Window::Mouse);
+  emscripten_set_mousemove_callback(kCanvas, w, EM_TRUE, &Window::Mouse);
+  // A release outside the canvas still ends the drag.
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, w, EM_TRUE, &Window::Mouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_TRUE, &Window::Key);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_TRUE, &Window::Key);
+  emscripten_set_visibilitychange_callback(w, EM_TRUE, &Window::Visibility);
+  return true;
+}
+
+void Application::Close() {
+  if (window_) {
+    emscripten_html5_remove_all_event_listeners();
+    if (window_->context > 0) {
+      emscripten_webgl_make_context_current(window_->context);
+      if (graphics_) graphics_->DetachGl();
+      emscripten_webgl_destroy_context(window_->context);
+    }
+    window_.reset();
+  }
+  open_ = false;
+  paused_ = false;
+  closeRequested_ = false;
+}
+
+bool Application::usesGl() const { return graphics_ && graphics_->usesGl(); }
+
+void Application::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (!paused_) lastCounter_ = 0;
+  if (pauseHandler_) pauseHandler_(paused_);
+}
+
+// The browser owns the loop: each animation frame runs one of ours. Run does not return; the
+// page keeps the engine alive, and when the game ends the loop stops and says how it ended.
+int Application::Run() {
+  emscripten_set_main_loop_arg(
+      [](void* data) {
+        Application& app = *static_cast<Application*>(data);
+        if (app.RunFrame()) return;
+        emscripten_cancel_main_loop();
+        const int code = app.engine_.exitCode();
+        app.Close();
+        chimera_page_game_end(code);
+      },
+      this, 0, EM_TRUE);
+  return engine_.exitCode();
+}
+
+bool Application::RunFrame() {
+  auto goOn = [&] {
+    return open_ && !closeRequested_ && !engine_.quitRequested() &&
+           (options_.maxFrames == 0 || framesRun_ < options_.maxFrames);
+  };
+  if (!goOn()) return false;
+  if (window_) {
+    if (Input* input = engine_.FindService<Input>(); input && !input->source())
+      input->SetSource(std::make_unique<ForwardedInput>(window_->input));
+  }
+  if (paused_) return true;
+  UpdateSizes();
+  engine_.Frame(NextDeltaTime());
+  ++framesRun_;
+  if (frameCallback_) frameCallback_(engine_.time().frameCount);
+  chimera_page_frame(framesRun_);
+  return goOn();
+}
+
+void Application::UpdateSizes() {
+  Screen* screen = engine_.FindService<Screen>();
+  if (!window_ || !screen) return;
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  if (cssWidth <= 0 || cssHeight <= 0) return;
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int width = static_cast<int>(std::lround(cssWidth * ratio));
+  const int height = static_cast<int>(std::lround(cssHeight * ratio));
+  int canvasWidth = 0, canvasHeight = 0;
+  emscripten_get_canvas_element_size(kCanvas, &canvasWidth, &canvasHeight);
+  if (canvasWidth != width || canvasHeight != height) emscripten_set_canvas_element_size(kCanvas, width, height);
+  window_->cssWidth = cssWidth;
+  window_->cssHeight = cssHeight;
+  screen->width = width;
+  screen->height = height;
+  window_->input->SetSizes({static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
+                           {static_cast<float>(width), static_cast<float>(height)});
+}
+
+float Application::NextDeltaTime() {
+  if (options_.fixedDeltaTime > 0) return options_.fixedDeltaTime;
+  if (!window_) return kFixedDeltaTime;
+  // lastCounter_ holds the previous frame's time in microseconds.
+  const auto now = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+  const float elapsed = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) / 1e6) : 0.0f;
+  lastCounter_ = now;
+  return elapsed;
+}
+
+}  // namespace chimera

@@ -1,0 +1,214 @@
+// Plays the web build in the system's Chromium with a phone's viewport and touch.
+//
+//   node tests/web/play.mjs WEB_BUILD_DIR DESKTOP_CHIMERA OUTPUT_DIR
+//
+// 1. A fresh page is played through the whole assembly with real touches: the gestures are the
+//    desktop autoplay's, recorded at the same picture size, seed and frame time, and sent
+//    through the browser's touch events at the frames they were recorded at. The claimed parts
+//    must reach the browser's storage, and the page must end up showing the Run button the
+//    desktop shows after the same gestures.
+//    Hidden, as a phone hides it for another app, the page must run no frames until shown again.
+// 2. The page is reloaded with the autoplay inside it (a URL parameter) and runs to the end of
+//    the track: the claimed parts must have been kept, so nothing is revealed again.
+// Pictures of the reveal, a part dragged by touch and the run go to OUTPUT_DIR, with the
+// page's figures (first frame, download size, frame rate).
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { chromium } from "playwright-core";
+import { comparePictures } from "./pictures.mjs";
+
+const [webDir, desktopGame, outDir] = process.argv.slice(2);
+if (!webDir || !desktopGame || !outDir) {
+  console.error("usage: node tests/web/play.mjs WEB_BUILD_DIR DESKTOP_CHIMERA OUTPUT_DIR");
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+// The phone: 360 x 640 points at a pixel ratio of 2, so the game draws 720 x 1280 pixels.
+const phone = { width: 360, height: 640, ratio: 2 };
+const pixels = { width: phone.width * phone.ratio, height: phone.height * phone.ratio };
+const gameArgs = ["--seed", "1", "--dt", "0.016666668"];
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
+  if (!ok) failures += 1;
+}
+
+// --- The desktop's gestures and its picture once they are done -------------------------------
+const recording = path.join(outDir, "desktop-input.txt");
+const desktopPicture = path.join(outDir, "desktop-assembled.png");
+const desktopData = fs.mkdtempSync(path.join(outDir, "desktop-data-"));
+const desktopLog = execFileSync(desktopGame, [
+  "--headless", "--autoplay", "--until", "assembled", "--frames", "3000", "--size", `${pixels.width}x${pixels.height}`,
+  "--data-dir", desktopData, "--record", recording, ...gameArgs,
+], { encoding: "utf8" });
+const assembledFrame = Number(/reached assembled at frame (\d+)/.exec(desktopLog)[1]);
+execFileSync(desktopGame, [
+  "--headless", "--replay", recording, "--frames", String(assembledFrame + 30), "--size", `${pixels.width}x${pixels.height}`,
+  "--data-dir", fs.mkdtempSync(path.join(outDir, "desktop-data-")), "--screenshot", `${assembledFrame + 30}:${desktopPicture}`,
+  ...gameArgs,
+]);
+
+// Each gesture: the frame of its press and the pointer's place in every frame until the release.
+function readGestures(file) {
+  const lines = fs.readFileSync(file, "utf8").split("\n").slice(1);
+  const gestures = [];
+  let current = null;
+  lines.forEach((line, index) => {
+    const [x, y, flags] = line.split(" ");
+    if (!flags) return;
+    const frame = index + 1;
+    const at = { x: Number(x) / phone.ratio, y: (pixels.height - Number(y)) / phone.ratio };
+    if (flags[1] === "1") current = { frame, points: [at] };
+    else if (current && flags[0] === "1") current.points.push(at);
+    if (current && flags[2] === "1") {
+      current.release = frame;
+      gestures.push(current);
+      current = null;
+    }
+  });
+  return gestures;
+}
+const gestures = readGestures(recording).filter((gesture) => gesture.frame <= assembledFrame);
+
+// --- The page, served on this machine only ----------------------------------------------------
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+let bytesServed = 0;
+const server = http.createServer((request, response) => {
+  const name = new URL(request.url, "http://page").pathname.replace(/^\/$/, "/index.html");
+  const file = path.join(webDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ""));
+  fs.readFile(file, (error, body) => {
+    if (error) {
+      response.writeHead(404).end();
+      return;
+    }
+    bytesServed += body.length;
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(body);
+  });
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const address = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({
+  executablePath: execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim(),
+  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+});
+const context = await browser.newContext({
+  viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.ratio, isMobile: true, hasTouch: true,
+});
+const page = await context.newPage();
+const consoleLines = [];
+page.on("console", (message) => consoleLines.push(message.text()));
+page.on("pageerror", (error) => consoleLines.push(`page error: ${error.message}`));
+const touch = await context.newCDPSession(page);
+
+const open = async (args) => {
+  consoleLines.length = 0;
+  bytesServed = 0;
+  await page.goto(`${address}?args=${encodeURIComponent(args.join(" "))}`);
+  await page.waitForFunction(() => window.chimeraFirstFrameMs !== undefined, null, { timeout: 30000 });
+  return page.evaluate(() => window.chimeraFirstFrameMs);
+};
+const frameReached = (frame) =>
+  page.waitForFunction((f) => Module.framesRun >= f, frame, { polling: "raf", timeout: 120000 });
+const send = (type, at) =>
+  touch.send("Input.dispatchTouchEvent", { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
+const stored = () =>
+  page.evaluate(() => {
+    const item = Object.keys(localStorage).find((key) => key.endsWith("settings.db"));
+    return item ? JSON.parse(localStorage.getItem(item)) : {};
+  });
+
+try {
+  // --- 1. The assembly by touch ---------------------------------------------------------------
+  const firstFrame = await open(gameArgs);
+  console.log(`web: first frame ${Math.round(firstFrame)} ms after loading began`);
+  check(firstFrame < 3000, "the first frame shows within 3 s");
+  const download = bytesServed;
+  console.log(`web: download ${download} bytes`);
+  check(download < 15 * 1024 * 1024, "the whole download is under 15 MB");
+
+  let dragShot = false;
+  for (const [index, gesture] of gestures.entries()) {
+    await frameReached(gesture.frame - 1);
+    if (index === 0) await page.screenshot({ path: path.join(outDir, "web-reveal.png") });
+    await send("touchStart", gesture.points[0]);
+    for (let i = 1; i < gesture.points.length; ++i) {
+      await frameReached(gesture.frame + i - 1);
+      await send("touchMove", gesture.points[i]);
+    }
+    await frameReached(gesture.release - 1);
+    // The first real drag is pictured while the finger still holds the part over its slot.
+    const last = gesture.points[gesture.points.length - 1];
+    if (!dragShot && Math.hypot(last.x - gesture.points[0].x, last.y - gesture.points[0].y) > 60) {
+      await page.screenshot({ path: path.join(outDir, "web-dragging.png") });
+      dragShot = true;
+    }
+    await send("touchEnd");
+  }
+  check(gestures.length >= 4 && dragShot, `${gestures.length} taps and drags were sent by touch, a drag among them`);
+  const claimed = Object.entries(await stored()).filter(([, value]) => value === 1).map(([key]) => key);
+  check(claimed.length > 0, `the claimed parts are in the browser's storage (${claimed.join(", ")})`);
+  await frameReached(assembledFrame + 30);
+  const assembledPicture = path.join(outDir, "web-assembled.png");
+  await page.screenshot({ path: assembledPicture });
+  // The overlay's bottom row, where the Run button stands once the creature is complete (the 3D
+  // view may differ: the cameras' real-time waits run at the page's pace).
+  const buttonRow = { x: 150, y: 1075, width: 420, height: 130 };
+  const difference = comparePictures(assembledPicture, desktopPicture, buttonRow);
+  console.log(`web: the button row differs from the desktop's by ${difference.toFixed(2)} per channel`);
+  check(difference < 20, "after the touches the page offers Run, as the desktop does after the same gestures");
+
+  // A page sent to the background, as a phone does when another app comes up: no frames until
+  // it shows again.
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  const framesNow = () => page.evaluate(() => Module.framesRun);
+  await setHidden(true);
+  const hiddenFrom = await framesNow();
+  await page.waitForTimeout(1000);
+  const hiddenTo = await framesNow();
+  await setHidden(false);
+  await page.waitForTimeout(1000);
+  check(hiddenTo - hiddenFrom <= 1 && (await framesNow()) > hiddenTo,
+    `a hidden page pauses (${hiddenTo - hiddenFrom} frames in 1 s) and goes on when shown again`);
+
+  // --- 2. Reloaded, with the autoplay in the page, to the end of the track ---------------------
+  await open(["--autoplay", "--until", "run", "--frames", "4000", ...gameArgs]);
+  const reached = page.waitForEvent("console", {
+    predicate: (message) => message.text().startsWith("autoplay: reached run"), timeout: 480000,
+  });
+  reached.catch(() => {});  // awaited below; an earlier failure must not leave it unhandled
+  await page.waitForEvent("console", {
+    predicate: (message) => message.text().startsWith("autoplay: reached assembled"), timeout: 300000,
+  });
+  const runStart = { frames: await page.evaluate(() => Module.framesRun), time: Date.now() };
+  await page.waitForEvent("console", {
+    predicate: (message) => message.text().startsWith("autoplay: steers"), timeout: 120000,
+  });
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(outDir, "web-run.png") });
+  await reached;
+  const runFrames = (await page.evaluate(() => Module.framesRun)) - runStart.frames;
+  const seconds = (Date.now() - runStart.time) / 1000;
+  console.log(`web: the run drew ${runFrames} frames in ${seconds.toFixed(1)} s (${(runFrames / seconds).toFixed(1)} frames/s)`);
+  check(!consoleLines.some((line) => line.includes("claims the revealed part")),
+    "after the reload nothing is revealed again: the claims were kept");
+  check(consoleLines.some((line) => line.startsWith("sdk: level started")), "the SDK's notifications reach the console");
+} catch (error) {
+  check(false, `the page played: ${error.message}`);
+} finally {
+  fs.writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
+  await browser.close();
+  server.close();
+}
+console.log(`${failures === 0 ? "web: passed" : `web: ${failures} check(s) failed`}; pictures in ${outDir}`);
+process.exit(failures === 0 ? 0 : 1);
