@@ -47,9 +47,11 @@ const char* const kHelp =
     "  --inspector            open the inspector at start (F1 in a window)\n"
     "  --autoplay             the game plays itself through scripted input\n"
     "  --until MILESTONE      with --autoplay: torso, assembled, run, fight or outcome (default)\n"
-    "  --outcome win|lose     with --autoplay: how the fight should end (default win)\n"
+    "  --outcome win|lose|mixed  with --autoplay: how the fights should end; mixed wins and loses in turn (default "
+    "win)\n"
     "  --policy grow|shrink   with --autoplay: take the gate of each pair that helps, or the one that harms (default "
     "grow)\n"
+    "  --attempts N           with --autoplay: play N attempts in a row, each next one through Play again (default 1)\n"
     "\n"
     "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error,\n"
     "4 a picture could not be written.\n";
@@ -128,8 +130,14 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<AutoplayPlayer> player;
   if (options.autoplay) {
-    AutoplayGoal goal{MilestoneFromName(options.until), options.outcome == "win", options.seed,
-                      options.policy == "shrink" ? GatePolicy::Shrink : GatePolicy::Grow};
+    AutoplayGoal goal;
+    goal.until = MilestoneFromName(options.until);
+    goal.outcome = options.outcome == "lose"    ? FightOutcome::Lose
+                   : options.outcome == "mixed" ? FightOutcome::Mixed
+                                                : FightOutcome::Win;
+    goal.attempts = options.attempts;
+    goal.seed = options.seed;
+    goal.policy = options.policy == "shrink" ? GatePolicy::Shrink : GatePolicy::Grow;
     player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
     app.SetFrameCallback([&player](int) { player->AfterFrame(); });
   }
@@ -150,6 +158,11 @@ int main(int argc, char** argv) {
                  MilestoneName(player->reached()));
     return 1;
   }
-  if (player) std::printf("autoplay reached %s\n", MilestoneName(player->reached()));
+  if (player) {
+    std::printf("autoplay reached %s\n", MilestoneName(player->reached()));
+    if (player->reached() == Milestone::Outcome)
+      std::printf("autoplay played %d attempt%s: %d won, %d lost\n", player->wins() + player->losses(),
+                  player->wins() + player->losses() == 1 ? "" : "s", player->wins(), player->losses());
+  }
   return 0;
 }

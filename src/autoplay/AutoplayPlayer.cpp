@@ -173,25 +173,28 @@ void AutoplayPlayer::AfterFrame() {
   if (walk_ || PlaygroundWalk::FindDrivenWalker(engine_)) {
     if (!walk_) walk_.emplace(engine_, script_);
     if (walk_->AfterFrame()) {
-      if (walk_->passed()) reached_ = Milestone::Walked;
+      if (walk_->passed()) now_.reached = Milestone::Walked;
       engine_.RequestQuit(0);
     }
     return;
   }
+  FollowAttempt();
   UpdateMilestone();
+  if (!failure_.empty()) return;
+  if (now_.reached >= Milestone::Outcome) ++now_.framesAtOutcome;
   if (goalReached()) {
-    if (reached_ < Milestone::Outcome || ++framesAtGoal_ >= kOutcomeFrames) engine_.RequestQuit(0);
+    if (now_.reached < Milestone::Outcome || now_.framesAtOutcome >= kOutcomeFrames) engine_.RequestQuit(0);
     return;
   }
-  if (gesture_) {
-    if (!gesture_->Play(script_)) {
-      gesture_.reset();
-      restFrames_ = kRestFrames;
+  if (now_.gesture) {
+    if (!now_.gesture->Play(script_)) {
+      now_.gesture.reset();
+      now_.restFrames = kRestFrames;
     }
     return;
   }
-  if (restFrames_ > 0) {
-    --restFrames_;
+  if (now_.restFrames > 0) {
+    --now_.restFrames;
     return;
   }
   if (!CheckAttached()) {
@@ -199,9 +202,54 @@ void AutoplayPlayer::AfterFrame() {
     engine_.RequestQuit(1);
     return;
   }
-  gesture_ = Decide();
-  if (gesture_ && !gesture_->Play(script_)) gesture_.reset();
-  if (!gesture_) restFrames_ = 5;
+  now_.gesture = Decide();
+  if (now_.gesture && !now_.gesture->Play(script_)) now_.gesture.reset();
+  if (!now_.gesture) now_.restFrames = 5;
+}
+
+void AutoplayPlayer::FollowAttempt() {
+  LevelManager* levels = LevelManager::instance.Get();
+  if (!levels || levels == attemptScene_.Get()) return;
+  if (sceneSeen_) {
+    ++attempt_;
+    now_ = {};
+  }
+  sceneSeen_ = true;
+  attemptScene_ = levels;
+  const std::string name = levels->currentLevel ? levels->currentLevel->gameObject().name : "no level";
+  Say("attempt " + std::to_string(attempt_ + 1) + " of " + std::to_string(goal_.attempts) + " plays " + name +
+      ", entry " + std::to_string(levels->level) + " of the catalogue");
+}
+
+bool AutoplayPlayer::WantsWin() const {
+  switch (goal_.outcome) {
+    case FightOutcome::Win:
+      return true;
+    case FightOutcome::Lose:
+      return false;
+    case FightOutcome::Mixed:
+      return attempt_ % 2 == 0;
+  }
+  return true;
+}
+
+void AutoplayPlayer::CheckOutcome(bool won) {
+  ++(won ? wins_ : losses_);
+  Say("attempt " + std::to_string(attempt_ + 1) + (won ? " won" : " lost"));
+  if (won == WantsWin()) return;
+  failure_ = "attempt " + std::to_string(attempt_ + 1) + " was to be " + (WantsWin() ? "won" : "lost") + " but was " +
+             (won ? "won" : "lost");
+  Say(failure_);
+  engine_.RequestQuit(1);
+}
+
+std::optional<Gesture> AutoplayPlayer::PlayAgain() {
+  if (now_.playAgainTapped || now_.framesAtOutcome < kOutcomeFrames) return std::nullopt;
+  auto button = ButtonCalling("ReloadScene");
+  if (!button) return std::nullopt;
+  now_.playAgainTapped = true;
+  Say("taps Play again");
+  return Gesture::Tap(*button);
 }
 
 void AutoplayPlayer::UpdateMilestone() {
@@ -212,26 +260,31 @@ void AutoplayPlayer::UpdateMilestone() {
     if (phases >= 2 && manager->index >= phases) now = Milestone::Assembled;
   }
   if (ReferenceBody* body = ReferenceBody::instance.Get()) {
-    if (body->movementController && body->movementController->enabled()) runStarted_ = true;
-    if (runStarted_ && PassedLastGate(*body)) {
-      if (reached_ < Milestone::Run) SayCreature(*body);
+    if (body->movementController && body->movementController->enabled()) now_.runStarted = true;
+    if (now_.runStarted && PassedLastGate(*body)) {
+      if (now_.reached < Milestone::Run) SayCreature(*body);
       now = std::max(now, Milestone::Run);
     }
     if (body->fightManager && body->fightManager->enabled()) now = std::max(now, Milestone::Fight);
   }
+  bool won = false;
   if (LevelManager* levels = LevelManager::instance.Get(); levels && levels->gameover && UIManager::instance) {
     UIManager& ui = *UIManager::instance;
-    bool won = ui.gameWinPanel && ui.gameWinPanel->activeInHierarchy();
+    won = ui.gameWinPanel && ui.gameWinPanel->activeInHierarchy();
     bool lost = ui.gameLosePanel && ui.gameLosePanel->activeInHierarchy();
     if (won || lost) now = std::max(now, Milestone::Outcome);
   }
-  while (reached_ < now) {
-    reached_ = static_cast<Milestone>(static_cast<int>(reached_) + 1);
-    Say(std::string("reached ") + MilestoneName(reached_) + " at frame " + std::to_string(engine_.time().frameCount));
+  const bool outcomeShown = now_.reached < Milestone::Outcome && now >= Milestone::Outcome;
+  while (now_.reached < now) {
+    now_.reached = static_cast<Milestone>(static_cast<int>(now_.reached) + 1);
+    Say(std::string("reached ") + MilestoneName(now_.reached) + " at frame " +
+        std::to_string(engine_.time().frameCount));
   }
+  if (outcomeShown) CheckOutcome(won);
 }
 
 std::optional<Gesture> AutoplayPlayer::Decide() {
+  if (now_.reached >= Milestone::Outcome) return PlayAgain();
   // Like a player, it waits for the view to settle before it reaches for anything.
   if (Camera* camera = Camera::main(engine_)) {
     if (CameraBrain* brain = camera->gameObject().GetComponent<CameraBrain>(); brain && brain->isBlending())
@@ -245,18 +298,18 @@ std::optional<Gesture> AutoplayPlayer::Decide() {
   ReferenceBody* body = ReferenceBody::instance.Get();
   if (!body || goal_.until <= Milestone::Assembled) return std::nullopt;
   if (body->movementController && body->movementController->enabled()) return Steer(*body);
-  if (reached_ < Milestone::Run) {
+  if (now_.reached < Milestone::Run) {
     if (auto run = ButtonCalling("Move")) {
       Say("taps Run");
       return Gesture::Tap(*run);
     }
   }
-  if (reached_ >= Milestone::Fight) return Fight();
+  if (now_.reached >= Milestone::Fight) return Fight();
   return std::nullopt;
 }
 
 std::optional<Gesture> AutoplayPlayer::Fight() {
-  if (!goal_.win) return std::nullopt;
+  if (!WantsWin()) return std::nullopt;
   if (UIManager* ui = UIManager::instance.Get(); ui && ui->finalPunchSlider) {
     Slider& meter = *ui->finalPunchSlider;
     if (meter.gameObject().activeInHierarchy()) {
@@ -302,8 +355,8 @@ bool AutoplayPlayer::PassedLastGate(const ReferenceBody& body) const {
 std::optional<Gesture> AutoplayPlayer::Steer(ReferenceBody& body) {
   Gate* gate = ChosenGateAhead(body);
   if (!gate) return std::nullopt;
-  if (gate != steeringFor_) {
-    steeringFor_ = gate;
+  if (gate != now_.steeringFor) {
+    now_.steeringFor = gate;
     Say("steers for the gate showing " + GateReading(*gate));
   }
   Renderer* panel = gate->ren && gate->ren->gameObject().activeInHierarchy() ? gate->ren.Get() : gate->headerRen.Get();
@@ -337,7 +390,8 @@ std::optional<Gesture> AutoplayPlayer::ClaimRevealedPart() {
   ShowUnlockedPart& reveal = *levels->showUnlocked;
   if (!reveal.m_panel || !reveal.m_panel->activeInHierarchy()) return std::nullopt;
   if (auto button = ButtonCalling("ClaimItem")) {
-    Say("claims the revealed part");
+    // The name the panel shows is what the player claims.
+    Say("claims the revealed part '" + (reveal.m_nameLabel ? reveal.m_nameLabel->text() : std::string()) + "'");
     return Gesture::Tap(*button);
   }
   return std::nullopt;
@@ -390,18 +444,18 @@ int AutoplayPlayer::PartsWanted(const MonsterCreateData& phase, ReferenceBody& b
 }
 
 std::optional<Gesture> AutoplayPlayer::AssemblePhase(CreateMonsterManager& manager) {
-  if (phaseIndex_ != manager.index) {
-    phaseIndex_ = manager.index;
-    triesInPhase_ = 0;
-    triedParts_.clear();
+  if (now_.phaseIndex != manager.index) {
+    now_.phaseIndex = manager.index;
+    now_.triesInPhase = 0;
+    now_.triedParts.clear();
   }
   ReferenceBody* body = ReferenceBody::instance.Get();
   if (!body) return std::nullopt;
   const MonsterCreateData& phase = manager.currentPhase;
   bool enough = manager.count >= phase.minimumNumberOfPartsNeeded;
-  if (manager.count < PartsWanted(phase, *body) && triesInPhase_ < kTriesPerPhase) {
+  if (manager.count < PartsWanted(phase, *body) && now_.triesInPhase < kTriesPerPhase) {
     if (auto drag = AttachSomePart(manager, *body)) {
-      ++triesInPhase_;
+      ++now_.triesInPhase;
       return drag;
     }
   }
@@ -420,7 +474,7 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
   if (!camera || !group || !group->gameObject().activeInHierarchy()) return std::nullopt;
   for (Transform* candidate : group->children()) {
     GameObject& part = candidate->gameObject();
-    if (!part.activeInHierarchy() || !StillOnShelf(part) || triedParts_.count(&part)) continue;
+    if (!part.activeInHierarchy() || !StillOnShelf(part) || now_.triedParts.count(&part)) continue;
     std::optional<Vector2> from = DrawnCentre(*camera, part);
     if (!from) continue;
     std::function<std::optional<Vector2>()> to;
@@ -442,17 +496,17 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
       // the head when it takes them.
       std::vector<Renderer*> surfaces = Surfaces(body);
       if (surfaces.empty()) continue;
-      const size_t which = surfaces.size() > 1 && surfacePlaced_ == 1 ? 1 : 0;
+      const size_t which = surfaces.size() > 1 && now_.surfacePlaced == 1 ? 1 : 0;
       std::optional<Rect> skin = DrawnRect(*camera, *surfaces[which]);
       if (!skin) continue;
-      const float angle = static_cast<float>(surfacePlaced_) * 2.4f;
+      const float angle = static_cast<float>(now_.surfacePlaced) * 2.4f;
       Vector2 point = skin->center() + Vector2{std::cos(angle) * skin->width, std::sin(angle) * skin->height} * 0.18f;
       to = [point]() -> std::optional<Vector2> { return point; };
       onto = which == 0 ? "the body" : "the head";
-      ++surfacePlaced_;
+      ++now_.surfacePlaced;
     }
-    triedParts_.insert(&part);
-    pending_ = {&part, "the part '" + part.name + "' tagged " + part.tag + " let go over " + onto};
+    now_.triedParts.insert(&part);
+    now_.pending = {&part, "the part '" + part.name + "' tagged " + part.tag + " let go over " + onto};
     Say("drags a part tagged " + part.tag + " onto " + onto);
     return Gesture::Drag(*from, std::move(to), kDragFrames, kHoldFrames);
   }
@@ -460,14 +514,14 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
 }
 
 bool AutoplayPlayer::CheckAttached() {
-  if (!pending_.part) {
-    pending_ = {};
+  if (!now_.pending.part) {
+    now_.pending = {};
     return true;
   }
   ReferenceBody* body = ReferenceBody::instance.Get();
-  const bool attached = body && pending_.part->transform().IsChildOf(body->transform());
-  if (!attached) failure_ = pending_.what + " did not attach to the creature";
-  pending_ = {};
+  const bool attached = body && now_.pending.part->transform().IsChildOf(body->transform());
+  if (!attached) failure_ = now_.pending.what + " did not attach to the creature";
+  now_.pending = {};
   return attached;
 }
 

@@ -21,18 +21,24 @@ class CreateMonsterManager;
 class Gate;
 class Renderer;
 class GameObject;
+class LevelManager;
 class ReferenceBody;
 struct MonsterCreateData;
 
 /// Which gate of each pair the autoplay runs through.
 enum class GatePolicy { Grow, Shrink };
 
+/// How the fights of the attempts end: all won, all lost, or won and lost in turn (won first).
+enum class FightOutcome { Win, Lose, Mixed };
+
 /// What the autoplay is asked to do; set from the command line or by a test.
 struct AutoplayGoal {
   /// The milestone at which the autoplay has done its work.
   Milestone until = Milestone::Outcome;
-  /// Play the fight to a win; false plays it to a loss.
-  bool win = true;
+  /// How each attempt's fight should end.
+  FightOutcome outcome = FightOutcome::Win;
+  /// How many attempts are played in a row, each next one through the panel's "Play again".
+  int attempts = 1;
   /// Seeds the autoplay's own choices, so that a run can be repeated.
   uint64_t seed = 1;
   /// Grow takes the gate of each pair that helps, Shrink the one that harms.
@@ -47,15 +53,26 @@ class AutoplayPlayer {
 
   /// Looks at the frame that just ran and queues the next frame's finger movement.
   void AfterFrame();
-  /// The furthest milestone reached so far.
-  Milestone reached() const { return reached_; }
-  /// The goal's milestone has been reached.
-  bool goalReached() const { return reached_ >= goal_.until; }
+  /// The furthest milestone the attempt being played has reached.
+  Milestone reached() const { return now_.reached; }
+  /// The last attempt has reached the goal's milestone.
+  bool goalReached() const { return attempt_ + 1 >= goal_.attempts && now_.reached >= goal_.until; }
+  /// How many attempts ended in a win, and in a loss.
+  int wins() const { return wins_; }
+  int losses() const { return losses_; }
   /// Why the autoplay gave up (a part it let go over its place did not attach), or empty.
   const std::string& failure() const { return failure_; }
 
  private:
+  /// A freshly loaded game scene starts the next attempt with a clean slate.
+  void FollowAttempt();
   void UpdateMilestone();
+  /// Whether the fight of the attempt being played is to be won.
+  bool WantsWin() const;
+  /// Once an attempt's outcome shows: counts it, and fails when it is not the one asked for.
+  void CheckOutcome(bool won);
+  /// After an outcome with attempts still to play: the tap on "Play again".
+  std::optional<Gesture> PlayAgain();
   /// Decides the next gesture; none when there is nothing to do yet.
   std::optional<Gesture> Decide();
   std::optional<Gesture> ClaimRevealedPart();
@@ -90,21 +107,33 @@ class AutoplayPlayer {
   ScriptedInput& script_;
   AutoplayGoal goal_;
   std::mt19937_64 random_;
-  Milestone reached_ = Milestone::None;
-  std::optional<Gesture> gesture_;
-  int restFrames_ = 0;
-  int framesAtGoal_ = 0;
-  bool runStarted_ = false;
-  const Gate* steeringFor_ = nullptr;
-  int phaseIndex_ = -1;
-  int triesInPhase_ = 0;
-  std::set<const GameObject*> triedParts_;
   /// The part of the last drag, and what was done with it, until CheckAttached has looked.
   struct Pending {
     Ref<GameObject> part;
     std::string what;
-  } pending_;
-  int surfacePlaced_ = 0;
+  };
+  /// What the autoplay knows of the attempt being played; a new attempt starts from scratch.
+  struct Attempt {
+    Milestone reached = Milestone::None;
+    std::optional<Gesture> gesture;
+    int restFrames = 0;
+    int framesAtOutcome = 0;
+    bool runStarted = false;
+    const Gate* steeringFor = nullptr;
+    int phaseIndex = -1;
+    int triesInPhase = 0;
+    std::set<const GameObject*> triedParts;
+    Pending pending;
+    int surfacePlaced = 0;
+    bool playAgainTapped = false;
+  } now_;
+  /// The index of the attempt being played, from 0.
+  int attempt_ = 0;
+  /// The level manager of the game scene the attempt plays in; a new one means a new attempt.
+  Ref<LevelManager> attemptScene_;
+  bool sceneSeen_ = false;
+  int wins_ = 0;
+  int losses_ = 0;
   std::string failure_;
   /// In a scene with a walker driven by the keys, the walk check instead of a level.
   std::optional<PlaygroundWalk> walk_;

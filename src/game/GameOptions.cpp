@@ -124,7 +124,14 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
       {"--outcome",
        [&](const std::string& v) {
          options.outcome = v;
-         return v == "win" || v == "lose";
+         return v == "win" || v == "lose" || v == "mixed";
+       }},
+      {"--attempts",
+       [&](const std::string& v) {
+         long long n;
+         bool ok = ParseInt(v, 1, 100000, n);
+         options.attempts = static_cast<int>(n);
+         return ok;
        }},
       {"--policy",
        [&](const std::string& v) {
@@ -176,6 +183,10 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
     error = "--record and --replay cannot be used together";
     return false;
   }
+  if (options.attempts > 1 && options.until != "outcome") {
+    error = "--attempts needs --until outcome: each attempt is played to its end";
+    return false;
+  }
   if (options.autoplay && !options.replay.empty()) {
     error = "--autoplay and --replay cannot be used together";
     return false;
@@ -190,8 +201,8 @@ std::string GameUsage() {
          "[--sdk-delay SECONDS]\n"
          "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--inspector] "
          "[--null-renderer]\n"
-         "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose]\n"
-         "                [--policy grow|shrink]] [--help]\n";
+         "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose|mixed]\n"
+         "                [--policy grow|shrink] [--attempts N]] [--help]\n";
 }
 
 }  // namespace chimera

@@ -58,9 +58,12 @@ struct GameOptions {
   bool autoplay = false;
   /// --until: the autoplay's milestone (torso, assembled, run, fight or outcome).
   std::string until = "outcome";
-  /// --outcome: how the autoplay's fight should end (win or lose).
+  /// --outcome: how the autoplay's fights should end (win, lose, or mixed: won and lost in turn).
   std::string outcome = "win";
+  /// --policy: which gate of each pair the autoplay takes (grow or shrink).
   std::string policy = "grow";
+  /// --attempts: how many attempts the autoplay plays in a row, each through "Play again".
+  int attempts = 1;
 };
 
 /// Reads the arguments (without the program name); on a bad option returns false with the reason.

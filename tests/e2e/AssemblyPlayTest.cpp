@@ -184,7 +184,10 @@ TEST(AssemblyPlayTest, ACreatureWithEveryPartOnRunsAndGrowsWithoutAWarning) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     PlayedGame game;
     LogCapture log(game.engine.log());
-    AutoplayPlayer player(game.engine, *game.finger, AutoplayGoal{Milestone::Run, true, seed});
+    AutoplayGoal goal;
+    goal.until = Milestone::Run;
+    goal.seed = seed;
+    AutoplayPlayer player(game.engine, *game.finger, goal);
     for (int frame = 0; frame < 4000 && !player.goalReached(); ++frame) {
       game.Step();
       player.AfterFrame();

@@ -34,7 +34,9 @@ TEST(ExecutableTest, BadOptionsExitWithTwoAndTheUsage) {
                                                      {"--every", "5"},
                                                      {"--data-dir", ""},
                                                      {"--font", ""},
-                                                     {"--policy", "greedy"}};
+                                                     {"--policy", "greedy"},
+                                                     {"--attempts", "0"},
+                                                     {"--attempts", "3", "--until", "run"}};
   for (const auto& arguments : bad) {
     ProcessResult result = RunChimera(arguments);
     EXPECT_EQ(result.signal, 0) << arguments[0];
