@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "Chimera.h"
@@ -12,21 +14,29 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/Tweens.h"
 #include "ragdoll/RagdollSystem.h"
+#include "track/Gate.h"
 #include "track/StopRegion.h"
 #include "track/Wall.h"
 
 namespace chimera::testing {
 namespace {
 
-// The game scene as it ships: every level ends in one fight that can be won and lost.
-TEST(LevelContentTest, EveryLevelEndsInOneStopRegionOneVillainAndOneRowOfFiveWalls) {
+/// The game scene as it ships.
+class LevelContentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Tweens::Of(world.engine);
+    std::vector<std::string> problems;
+    ASSERT_TRUE(ReadSceneList(SourceAssets(), world.engine.sceneList, problems));
+    world.engine.SetContentLoader(std::make_unique<JsonContentLoader>(SourceAssets()));
+    ASSERT_TRUE(world.engine.LoadSceneNow(1));
+    ASSERT_TRUE(LevelManager::instance);
+  }
   GameWorld world;
-  Tweens::Of(world.engine);
-  std::vector<std::string> problems;
-  ASSERT_TRUE(ReadSceneList(SourceAssets(), world.engine.sceneList, problems));
-  world.engine.SetContentLoader(std::make_unique<JsonContentLoader>(SourceAssets()));
-  ASSERT_TRUE(world.engine.LoadSceneNow(1));
-  ASSERT_TRUE(LevelManager::instance);
+};
+
+// Every level ends in one fight that can be won and lost.
+TEST_F(LevelContentTest, EveryLevelEndsInOneStopRegionOneVillainAndOneRowOfFiveWalls) {
   const std::vector<LevelData>& levels = LevelManager::instance->levels;
   ASSERT_GE(levels.size(), 2u);
   for (const LevelData& entry : levels) {
@@ -65,6 +75,58 @@ TEST(LevelContentTest, EveryLevelEndsInOneStopRegionOneVillainAndOneRowOfFiveWal
       EXPECT_GT(data.mul, 0);
     }
   }
+}
+
+/// How hard a level is: how far its finish lies, how many of its gates harm, how hard its villain
+/// punches.
+struct Difficulty {
+  float trackLength = 0;
+  int harmingGates = 0;
+  float punch = 0;
+};
+
+Difficulty DifficultyOf(GameObject& root) {
+  Difficulty difficulty;
+  if (Transform* finish = root.transform().Find("Finish")) difficulty.trackLength = -finish->localPosition().x;
+  for (Gate* gate : root.GetComponentsInChildren<Gate>(true)) {
+    if (gate->legIncreaseCount < 0 || gate->handIncreaseCount < 0 || gate->evolveCount < 0) ++difficulty.harmingGates;
+  }
+  for (Villan* villain : root.GetComponentsInChildren<Villan>(true)) difficulty.punch = villain->damagePerHit;
+  return difficulty;
+}
+
+// Five levels, each with its own parts, harder one after the other, and each with parts of its
+// own to reveal.
+TEST_F(LevelContentTest, FiveLevelsOfTheirOwnGrowHarderInTheOrderTheyArePlayed) {
+  const std::vector<LevelData>& levels = LevelManager::instance->levels;
+  ASSERT_EQ(levels.size(), 5u);
+  std::set<std::vector<const BodyPart*>> partSets;
+  std::set<const BodyPart*> unlocked;
+  Difficulty before;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    ASSERT_TRUE(levels[i].level && levels[i].partObject);
+    SCOPED_TRACE(levels[i].level->gameObject().name);
+    const BodyObject& parts = *levels[i].partObject;
+    std::vector<const BodyPart*> used;
+    for (const auto* list : {&parts.bodyUsed, &parts.legUsed, &parts.handUsed, &parts.headUsed}) {
+      for (const Ref<BodyPart>& part : *list) used.push_back(part.Get());
+    }
+    EXPECT_TRUE(partSets.insert(used).second) << "the same parts as an earlier level";
+    EXPECT_FALSE(parts.unlockedParts.empty());
+    for (const Ref<BodyPart>& part : parts.unlockedParts)
+      EXPECT_TRUE(unlocked.insert(part.Get()).second) << part->name << " is revealed by an earlier level too";
+    const Difficulty now = DifficultyOf(levels[i].level->gameObject());
+    if (i > 0) {
+      EXPECT_GE(now.trackLength, before.trackLength);
+      EXPECT_GE(now.harmingGates, before.harmingGates);
+      EXPECT_GE(now.punch, before.punch);
+    }
+    before = now;
+  }
+  const Difficulty first = DifficultyOf(levels.front().level->gameObject());
+  EXPECT_GT(before.trackLength, first.trackLength);
+  EXPECT_GT(before.harmingGates, first.harmingGates);
+  EXPECT_GT(before.punch, first.punch);
 }
 
 }  // namespace
