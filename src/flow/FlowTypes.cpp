@@ -12,6 +12,7 @@
 #include "flow/Rotate.h"
 #include "flow/SetSortingOrder.h"
 #include "flow/ShowUnlockedPart.h"
+#include "flow/SoundCue.h"
 #include "flow/TapTrigger.h"
 #include "flow/TutorialCue.h"
 #include "flow/TutorialHand.h"
@@ -118,6 +119,7 @@ void RegisterFlowTypes() {
       .Field<&BlobShadow::reach>("reach")
       .Field<&BlobShadow::lift>("lift");
   Reflect<ModalPanel>("ModalPanel").Base<Component>().Field<&ModalPanel::hides>("hides");
+  Reflect<SoundCue>("SoundCue").Base<Component>().Method<&SoundCue::Play>("Play");
   Reflect<TapTrigger>("TapTrigger").Base<Component>().Field<&TapTrigger::onTap>("onTap");
   Reflect<UIManager>("UIManager")
       .Base<Component>()

@@ -147,6 +147,7 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
       {"--gizmos", &options.gizmos},
       {"--autoplay", &options.autoplay},
       {"--inspector", &options.inspector},
+      {"--mute", &options.mute},
   };
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -200,6 +201,7 @@ std::string GameUsage() {
          "               [--font FILE] [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] "
          "[--sdk-delay SECONDS]\n"
          "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--inspector] "
+         "[--mute] "
          "[--null-renderer]\n"
          "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose|mixed]\n"
          "                [--policy grow|shrink] [--attempts N]] [--help]\n";

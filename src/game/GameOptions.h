@@ -50,6 +50,8 @@ struct GameOptions {
   std::string screenshotDir;
   /// --every: frames between those PNGs; 60 when only the folder is given.
   int every = 0;
+  /// --mute: start without sound (M switches it in a window).
+  bool mute = false;
   /// --gizmos: draw the debug shapes.
   bool gizmos = false;
   /// --inspector: open the inspector from the start (F1 switches it in a window).

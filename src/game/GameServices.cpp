@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/GameSounds.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/JsonContentLoader.h"
@@ -57,6 +59,7 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
                                                           : std::filesystem::path(options.dataDir));
   engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});
   engine.EmplaceService<Physics>();
+  DefineGameSounds(engine.EmplaceService<Audio>(options.mute));
   Tweens::Of(engine);
   if (options.font.empty()) {
     engine.EmplaceService<Overlay>();

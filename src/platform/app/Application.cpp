@@ -10,8 +10,10 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "platform/app/AudioDevice.h"
 #include "platform/app/GlDriverPin.h"
 #include "platform/app/LiveInput.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Graphics.h"
@@ -56,6 +58,8 @@ KeyCode KeyOf(SDL_Keycode key) {
       return KeyCode::S;
     case SDLK_w:
       return KeyCode::W;
+    case SDLK_m:
+      return KeyCode::M;
     case SDLK_F2:
       return KeyCode::F2;
     case SDLK_F11:
@@ -106,6 +110,7 @@ struct Application::Window {
   /// The interface layer's context, made once a layer wants drawing.
   ImGuiContext* gui = nullptr;
   std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
+  AudioDevice speaker;
 };
 
 Application::Application(Engine& engine) : engine_(engine) {}
@@ -235,11 +240,16 @@ bool Application::OpenWindow(std::string& error) {
     error = "GL cannot draw: " + glError;
     return false;
   }
+  if (Audio* audio = engine_.FindService<Audio>(); audio && !options_.headless) {
+    std::string silent;
+    if (!window_->speaker.Open(*audio, silent)) engine_.log().Info("playing without sound: " + silent);
+  }
   return true;
 }
 
 void Application::Close() {
   if (window_) {
+    window_->speaker.Close();
     if (window_->context) {
       SDL_GL_MakeCurrent(window_->window, window_->context);
       if (graphics_) graphics_->DetachGl();
@@ -288,11 +298,13 @@ bool Application::RunFrame() {
     if (window_->gui && graphics_->guiLayer() && graphics_->guiLayer()->visible()) ImGui_ImplSDL2_NewFrame();
   }
   if (paused_) return true;
+  const uint64_t started = SDL_GetPerformanceCounter();
   UpdateSizes();
   engine_.Frame(NextDeltaTime());
   ++framesRun_;
   if (frameCallback_) frameCallback_(engine_.time().frameCount);
   if (window_ && window_->context) SDL_GL_SwapWindow(window_->window);
+  WaitForFrameCap(started);
   return goOn();
 }
 
@@ -360,6 +372,9 @@ void Application::HandleEvents() {
           window_->fullscreen = !window_->fullscreen;
           SDL_SetWindowFullscreen(window_->window, window_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         }
+        if (down && key == KeyCode::M) {
+          if (Audio* audio = engine_.FindService<Audio>()) audio->SetMuted(!audio->muted());
+        }
         if (down && key == KeyCode::F2) {
           if (DebugDraw* debug = engine_.FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
         }
@@ -407,6 +422,16 @@ void Application::UpdateSizes() {
   }
   window_->input->SetSizes({static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
                            {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)});
+}
+
+void Application::WaitForFrameCap(uint64_t started) {
+  // Only a window on screen is capped; headless runs go as fast as they can. Vsync usually
+  // paces the frames already; this keeps a display without it from spinning a core.
+  if (!window_ || !window_->context || options_.headless || options_.maxFramesPerSecond <= 0) return;
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - started) / frequency;
+  const double left = 1.0 / options_.maxFramesPerSecond - spent;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }
 
 float Application::NextDeltaTime() {

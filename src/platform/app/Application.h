@@ -40,6 +40,9 @@ struct ApplicationOptions {
   /// With screenshotEvery > 0: every screenshotEvery-th frame goes to this folder.
   std::string screenshotDirectory;
   int screenshotEvery = 0;  ///< 0: no series
+  /// The most frames a window on screen shows per second; 0 for no cap. Headless runs are never
+  /// capped.
+  int maxFramesPerSecond = 60;
   /// Debug shapes on from the start (F2 switches them in a window).
   bool gizmos = false;
   std::string title = "Chimera";  ///< of the window
@@ -99,6 +102,8 @@ class Application {
   void StopGui();
   void UpdateSizes();
   float NextDeltaTime();
+  /// Sleeps what is left of the frame's share of a second under the frame cap.
+  void WaitForFrameCap(uint64_t started);
 
   Engine& engine_;
   ApplicationOptions options_;
