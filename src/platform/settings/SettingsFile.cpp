@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <ctime>
 #include <system_error>
 
 #include <fcntl.h>
@@ -159,12 +158,7 @@ DirectoryLock::~DirectoryLock() {
 }
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path.string() + ".damaged-" + stamp;
+  const std::string base = DamagedCopyName(path);
 
   std::error_code fs;
   std::filesystem::path target = base;

@@ -69,6 +69,9 @@ class DirectoryLock {
   int fd_;
 };
 
+/// <name>.damaged-<local time>: where a damaged file is kept; a number follows when it is taken.
+std::string DamagedCopyName(const std::filesystem::path& path);
+
 /// Renames a damaged file to <name>.damaged-<time> and its -wal and -shm files with it, so
 /// they stay a pair; returns the new name, or nothing with the error.
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error);

@@ -7,7 +7,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <sstream>
 
 #include <emscripten/emscripten.h>
@@ -154,12 +153,7 @@ DirectoryLock::DirectoryLock(const std::filesystem::path&) : fd_(-1) {}
 DirectoryLock::~DirectoryLock() = default;
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::string base = path.string() + ".damaged-" + stamp;
+  const std::string base = DamagedCopyName(path);
   for (int n = 1; n < 100; ++n) {
     const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
     if (chimera_storage_move(path.string().c_str(), target.c_str())) return std::filesystem::path(target);
