@@ -11,6 +11,7 @@
 #include "game/GameServices.h"
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
+#include "platform/core/FrameStatsFile.h"
 #include "platform/inspector/Inspector.h"
 #include "platform/io/BakeContent.h"
 #include "platform/render/Graphics.h"
@@ -41,6 +42,8 @@ const char* const kHelp =
     "  --replay FILE          play the input recorded in FILE\n"
     "  --sdk-log FILE         append the SDK notifications to FILE as JSON lines\n"
     "  --sdk-delay SECONDS    how long the SDK takes to report ready (default 0.5)\n"
+    "  --frame-stats FILE     write every frame's time, split into its parts, to FILE as JSON lines (GL work\n"
+    "                         is waited for in its frame) and log a summary per act at the end\n"
     "  --screenshot F:FILE    write frame F as a PNG (repeatable); a headless run ends after the last\n"
     "  --screenshots DIR      write a PNG every --every N frames (default 60) into DIR\n"
     "  --gizmos               draw debug shapes (F2 in a window)\n"
@@ -124,6 +127,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine.EmplaceService<Inspector>(options.inspector);
+  // A frame's figures hold its own GL work, rather than leaving it to spill into later frames.
+  FrameStatsFile* frameStats = engine.FindService<FrameStatsFile>();
+  if (frameStats) engine.Get<Graphics>().SetFinishEachFrame(true);
   app.SetPauseHandler([&engine](bool paused) {
     if (paused) engine.Get<Settings>().Save();
   });
@@ -144,6 +150,7 @@ int main(int argc, char** argv) {
   }
   int status = app.Run();
   app.Close();
+  if (frameStats) frameStats->LogSummary();
   if (player && !player->failure().empty()) {
     std::fprintf(stderr, "chimera: autoplay: %s\n", player->failure().c_str());
     return 1;

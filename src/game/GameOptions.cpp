@@ -92,6 +92,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
          options.sdkLog = v;
          return !v.empty();
        }},
+      {"--frame-stats",
+       [&](const std::string& v) {
+         options.frameStats = v;
+         return !v.empty();
+       }},
       {"--sdk-delay",
        [&](const std::string& v) { return ParseSeconds(v, options.sdkDelay) && options.sdkDelay <= 600; }},
       {"--size", [&](const std::string& v) { return ParseSize(v, options.width, options.height); }},
@@ -200,6 +205,7 @@ std::string GameUsage() {
          "DIR]\n"
          "               [--font FILE] [--scene N] [--bake] [--record FILE | --replay FILE] [--sdk-log FILE] "
          "[--sdk-delay SECONDS]\n"
+         "               [--frame-stats FILE]"
          "               [--screenshot FRAME:FILE]... [--screenshots DIR [--every N]] [--gizmos] [--inspector] "
          "[--mute] "
          "[--null-renderer]\n"

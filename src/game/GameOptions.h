@@ -38,6 +38,8 @@ struct GameOptions {
   std::string replay;
   /// --sdk-log: the file the SDK notifications are appended to, as JSON lines; empty logs none.
   std::string sdkLog;
+  /// --frame-stats: the file every frame's figures are written to, as JSON lines; empty writes none.
+  std::string frameStats;
   /// --sdk-delay: seconds the SDK takes to report ready.
   float sdkDelay = 0.5f;
   /// --size: the window width in pixels.

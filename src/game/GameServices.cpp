@@ -1,10 +1,13 @@
 #include "game/GameServices.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
+#include "flow/GameAct.h"
 #include "game/GameSounds.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/FrameStatsFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/JsonContentLoader.h"
@@ -55,6 +58,9 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
     error = options.record + ": cannot be written";
     return false;
   }
+  engine.frameStats().SetActSource([&engine, acts = std::make_shared<GameActs>()] { return acts->Current(engine); });
+  if (!options.frameStats.empty() && !engine.EmplaceService<FrameStatsFile>().Open(options.frameStats, error))
+    return false;
   engine.EmplaceService<Settings>(options.dataDir.empty() ? DefaultDataDirectory()
                                                           : std::filesystem::path(options.dataDir));
   engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});

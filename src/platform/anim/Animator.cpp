@@ -28,6 +28,7 @@ class AnimatorSystem : public Service {
 
  private:
   void Step() {
+    auto timing = engine_.frameStats().Time(FramePart::Animation);
     const float deltaTime = engine_.time().deltaTime;
     // Animators enabled by an event during this walk start in the next frame.
     for (size_t i = 0, count = animators_.size(); i < count; ++i) {

@@ -366,6 +366,7 @@ void Engine::CompactLists() {
 }
 
 void Engine::RunStarts() {
+  auto timing = frameStats_.Time(FramePart::Components);
   // Components enabled by a Start start in the next frame, before their first Update.
   auto pending = std::move(pendingStart_);
   pendingStart_.clear();
@@ -379,6 +380,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunList(CallbackList list, void (Component::*callback)()) {
+  auto timing = frameStats_.Time(FramePart::Components);
   auto& entries = lists_[list];
   // Components registered during the walk run from the next frame on.
   for (size_t i = 0, count = entries.size(); i < count; ++i) {
@@ -477,7 +479,7 @@ void Engine::Frame(float realDeltaSeconds) {
   CompactLists();
   RunHooks(FramePhase::Cleanup);
   record.objects = static_cast<int>(objects_.size());
-  record.totalMilliseconds = MillisecondsSince(begin);
+  frameStats_.End(begin);
 }
 
 // ---- routines and delayed calls --------------------------------------------------------------
@@ -517,6 +519,7 @@ void Engine::StopRoutines(const Component& owner) {
 }
 
 void Engine::RunRoutines() {
+  auto timing = frameStats_.Time(FramePart::Components);
   for (size_t i = 0, count = routines_.size(); i < count; ++i) {
     RunningRoutine* r = routines_[i].get();
     if (r->stopped) continue;
@@ -567,6 +570,7 @@ void Engine::CancelInvokes(const Component& owner) {
 }
 
 void Engine::RunDelayedCalls() {
+  auto timing = frameStats_.Time(FramePart::Components);
   std::vector<DelayedCall> due;
   std::erase_if(delayedCalls_, [&](const DelayedCall& call) {
     if (!call.owner) return true;
@@ -608,6 +612,7 @@ void Engine::ProcessSceneLoad() {
 }
 
 bool Engine::LoadSceneNow(int index) {
+  auto timing = frameStats_.Time(FramePart::SceneLoading);
   std::vector<std::string> problems;
   std::vector<GameObject*> built;
   if (index < 0 || static_cast<size_t>(index) >= sceneList.size()) {

@@ -2,6 +2,13 @@
 
 namespace chimera {
 
+namespace {
+const char* const kPartNames[kFramePartCount] = {"components", "physics", "animation", "tweens_cameras",
+                                                 "overlay",    "scene",   "drawing",   "scene_load"};
+}  // namespace
+
+const char* FramePartName(FramePart part) { return kPartNames[static_cast<size_t>(part)]; }
+
 FrameRecord& FrameStats::Begin(int frame, float deltaSeconds) {
   if (count_ == kKept)
     first_ = (first_ + 1) % kKept;
@@ -11,7 +18,41 @@ FrameRecord& FrameStats::Begin(int frame, float deltaSeconds) {
   record = {};
   record.frame = frame;
   record.deltaSeconds = deltaSeconds;
+  inFrame_ = true;
+  running_ = -1;
   return record;
+}
+
+void FrameStats::End(Clock::time_point start) {
+  FrameRecord& record = current();
+  const Clock::time_point now = Clock::now();
+  Charge(now);
+  running_ = -1;
+  inFrame_ = false;
+  record.totalMilliseconds = std::chrono::duration<float, std::milli>(now - start).count();
+  if (actSource_) record.act = actSource_();
+  if (listener_) listener_(record);
+}
+
+void FrameStats::Charge(Clock::time_point now) {
+  if (running_ >= 0)
+    current().partMilliseconds[static_cast<size_t>(running_)] +=
+        std::chrono::duration<float, std::milli>(now - since_).count();
+  since_ = now;
+}
+
+int FrameStats::Enter(FramePart part) {
+  if (!inFrame_) return -1;
+  Charge(Clock::now());
+  const int outer = running_;
+  running_ = static_cast<int>(part);
+  return outer;
+}
+
+void FrameStats::Leave(int outer) {
+  if (!inFrame_) return;
+  Charge(Clock::now());
+  running_ = outer;
 }
 
 }  // namespace chimera

@@ -22,10 +22,16 @@ Physics::Physics(Engine& engine)
     : world_(std::make_unique<physics_detail::World>(engine)),
       pointerEvents_(std::make_unique<physics_detail::PointerEvents>(engine, *this)) {
   engine.AddHook(
-      FramePhase::FixedStep, [this, &engine] { world_->Step(engine.time().fixedDeltaTime); }, this);
+      FramePhase::FixedStep,
+      [this, &engine] {
+        auto timing = engine.frameStats().Time(FramePart::Physics);
+        world_->Step(engine.time().fixedDeltaTime);
+      },
+      this);
   engine.AddHook(
       FramePhase::PointerEvents,
       [this, &engine] {
+        auto timing = engine.frameStats().Time(FramePart::Physics);
         const float step = engine.time().fixedDeltaTime;
         world_->Interpolate(step > 0 ? Mathf::Clamp01(engine.fixedStepBacklog() / step) : 1.0f);
         pointerEvents_->Run();

@@ -152,32 +152,39 @@ void Graphics::Render() {
   if (debug && debug->enabled()) DrawGizmos();
 
   Camera* camera = Camera::main(engine_);
-  if (camera) {
-    BuildScene(*camera);
-  } else {
-    // Nothing is seen, but skinned meshes still deform for the logic that reads them.
-    for (Renderer* renderer : renderers_) renderer->MeshToDraw();
-    scene_.runs.clear();
-    scene_.instances.clear();
+  {
+    auto timing = engine_.frameStats().Time(FramePart::SceneBuilding);
+    if (camera) {
+      BuildScene(*camera);
+    } else {
+      // Nothing is seen, but skinned meshes still deform for the logic that reads them.
+      for (Renderer* renderer : renderers_) renderer->MeshToDraw();
+      scene_.runs.clear();
+      scene_.instances.clear();
+    }
   }
   stats_.batches = static_cast<int>(scene_.runs.size());
 
-  if (device_) {
-    device_->BeginFrame(width, height, camera ? camera->backgroundColor : Color::Black());
-    if (camera) device_->DrawMeshes(scene_);
-    if (const OverlayDrawList* overlay = engine_.FindService<OverlayDrawList>())
-      device_->DrawOverlay(*overlay, width, height);
-    if (debug && camera && (!debug->lines().empty() || !debug->spheres().empty())) {
-      BuildDebugSpheres();
-      debugSpheres_.viewProjection = scene_.viewProjection;
-      device_->DrawMeshes(debugSpheres_);
-      device_->DrawLines(scene_.viewProjection, debug->lines());
+  {
+    auto timing = engine_.frameStats().Time(FramePart::Drawing);
+    if (device_) {
+      device_->BeginFrame(width, height, camera ? camera->backgroundColor : Color::Black());
+      if (camera) device_->DrawMeshes(scene_);
+      if (const OverlayDrawList* overlay = engine_.FindService<OverlayDrawList>())
+        device_->DrawOverlay(*overlay, width, height);
+      if (debug && camera && (!debug->lines().empty() || !debug->spheres().empty())) {
+        BuildDebugSpheres();
+        debugSpheres_.viewProjection = scene_.viewProjection;
+        device_->DrawMeshes(debugSpheres_);
+        device_->DrawLines(scene_.viewProjection, debug->lines());
+      }
+      device_->EndFrame();
+      stats_.drawCalls = device_->TakeDrawCalls();
     }
-    device_->EndFrame();
-    stats_.drawCalls = device_->TakeDrawCalls();
+    engine_.frameStats().current().drawCalls = stats_.drawCalls;
+    DrawGui();
+    if (finishEachFrame_) Finish();
   }
-  engine_.frameStats().current().drawCalls = stats_.drawCalls;
-  DrawGui();
   TakePictures(width, height);
 }
 

@@ -50,6 +50,9 @@ class Graphics : public Service {
   const std::map<int, std::string>& pendingScreenshots() const { return screenshots_; }
   /// Waits until GL has finished drawing (for timing).
   void Finish();
+  /// Whether each frame waits for its own GL work, so that the frame's time holds it rather than
+  /// a later frame's; the frame figures turn it on.
+  void SetFinishEachFrame(bool value) { finishEachFrame_ = value; }
 
   /// The layer drawn over everything else, or null; its owner clears it before it goes.
   void SetGuiLayer(GuiLayer* layer) { gui_ = layer; }
@@ -97,6 +100,7 @@ class Graphics : public Service {
   std::unique_ptr<GlDevice> device_;
   GuiLayer* gui_ = nullptr;
   bool guiStarted_ = false;
+  bool finishEachFrame_ = false;
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;
   int failedPictures_ = 0;

@@ -238,6 +238,7 @@ void SkinnedMeshRenderer::Deform() {
 }
 
 const Mesh* SkinnedMeshRenderer::MeshToDraw() {
+  auto timing = engine().frameStats().Time(FramePart::Animation);
   UpdateSkin();
   return &deformed_;
 }

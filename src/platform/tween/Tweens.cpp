@@ -263,6 +263,7 @@ TweenState* Tweens::Find(uint32_t slot, uint32_t generation) const {
 }
 
 void Tweens::Step() {
+  auto timing = engine_.frameStats().Time(FramePart::TweensCameras);
   const Time& time = engine_.time();
   // Tweens started by callbacks during this walk are appended and wait for the next step.
   for (size_t i = 0, count = order_.size(); i < count; ++i) {

@@ -98,6 +98,7 @@ void Overlay::Walk(Visit&& visit) const {
 }
 
 void Overlay::Draw() {
+  auto timing = engine_.frameStats().Time(FramePart::Overlay);
   OverlayDrawList* list = engine_.FindService<OverlayDrawList>();
   if (!list) return;
   list->quads.clear();
@@ -153,6 +154,7 @@ bool Overlay::TakePress(Vector2 screenPoint) {
 }
 
 void Overlay::RoutePointer() {
+  auto timing = engine_.frameStats().Time(FramePart::Overlay);
   Selectable* control = pressed_.Get();
   const Input* input = engine_.FindService<Input>();
   if (!control || !input) return;

@@ -52,6 +52,7 @@ VirtualCamera* CameraRegistry::Choose() const {
 }
 
 void CameraRegistry::Step() {
+  auto timing = engine_.frameStats().Time(FramePart::TweensCameras);
   DropIdle(cameras_);
   DropIdle(brains_);
   for (const Ref<VirtualCamera>& camera : cameras_) camera->UpdateState();
