@@ -20,6 +20,8 @@
 #include "platform/render/GuiLayer.h"
 #include "platform/render/OverlayDrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/FrameTimeReadout.h"
+#include "platform/ui/Overlay.h"
 
 namespace chimera {
 
@@ -319,6 +321,10 @@ void Application::HandleEvents() {
       gui->SetVisible(!gui->visible());
       continue;
     }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && !event.key.repeat) {
+      ToggleFrameTimeReadout();
+      continue;
+    }
     if (gui && gui->visible()) {
       ImGui_ImplSDL2_ProcessEvent(&event);
       if (GuiTakes(event)) continue;
@@ -385,6 +391,14 @@ void Application::HandleEvents() {
         break;
     }
   }
+}
+
+void Application::ToggleFrameTimeReadout() {
+  // Made on first use, after the overlay, so that it draws over the game's own overlay.
+  if (!engine_.FindService<Overlay>()) return;
+  FrameTimeReadout* readout = engine_.FindService<FrameTimeReadout>();
+  if (!readout) readout = &engine_.EmplaceService<FrameTimeReadout>();
+  readout->SetVisible(!readout->visible());
 }
 
 void Application::StartGui() {

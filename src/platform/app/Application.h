@@ -5,7 +5,7 @@
 //
 // When the graphics service has an interface layer (the inspector), the window makes the
 // interface library's context for it, hands it the window's events while it shows (events it
-// takes do not reach the game) and switches it with F1.
+// takes do not reach the game) and switches it with F1. F3 switches a frame-time readout.
 //
 // Typical use: create the engine, add the game's own services (input, physics, settings, ...),
 // Open the application (it adds Screen, OverlayDrawList, DebugDraw and Graphics where missing),
@@ -97,6 +97,8 @@ class Application {
   bool OpenWindow(std::string& error);
   void AddServices();
   void HandleEvents();
+  /// F3: shows or hides the frame-time readout.
+  void ToggleFrameTimeReadout();
   /// Makes the interface layer's context once the graphics service has a layer to draw.
   void StartGui();
   void StopGui();
