@@ -45,7 +45,7 @@ std::string Row(const char* act, const char* what, const Figures& f) {
 
 }  // namespace
 
-FrameStatsFile::FrameStatsFile(Engine& engine) : engine_(engine) {}
+FrameStatsFile::FrameStatsFile(Engine& engine) : engine_(engine), created_(FrameStats::Clock::now()) {}
 
 FrameStatsFile::~FrameStatsFile() {
   engine_.frameStats().SetFrameListener(nullptr);
@@ -78,10 +78,11 @@ unsigned FrameStatsFile::ActIndex(const char* act) {
 void FrameStatsFile::Write(const FrameRecord& record) {
   if (!file_) return;
   const char* act = record.act ? record.act : "";
-  std::fprintf(file_, "{\"frame\":%d,\"act\":\"%s\",\"dt\":%.6f,\"total\":%.4f,\"update\":%.4f,\"render\":%.4f",
-               record.frame, act, static_cast<double>(record.deltaSeconds),
-               static_cast<double>(record.totalMilliseconds), static_cast<double>(record.updateMilliseconds),
-               static_cast<double>(record.renderMilliseconds));
+  const double at = std::chrono::duration<double, std::milli>(FrameStats::Clock::now() - created_).count();
+  std::fprintf(
+      file_, "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"total\":%.4f,\"update\":%.4f,\"render\":%.4f",
+      record.frame, act, at, static_cast<double>(record.deltaSeconds), static_cast<double>(record.totalMilliseconds),
+      static_cast<double>(record.updateMilliseconds), static_cast<double>(record.renderMilliseconds));
   for (size_t part = 0; part < kFramePartCount; ++part)
     std::fprintf(file_, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
                  static_cast<double>(record.partMilliseconds[part]));

@@ -3,8 +3,10 @@
 // the frame ends, and a summary per act (mean, p50, p95, p99 and max of the total and of each
 // part) through the log at the end, so that any build can show it where its log goes.
 //
-// A line: {"frame":N,"act":"run","dt":S,"total":MS,"update":MS,"render":MS,"components":MS,...,
-// "objects":N,"bodies":N,"draw_calls":N}, times in milliseconds, one field per FramePart.
+// A line: {"frame":N,"act":"run","at":MS,"dt":S,"total":MS,"update":MS,"render":MS,"components":MS,...,
+// "objects":N,"bodies":N,"draw_calls":N}, times in milliseconds, one field per FramePart; "at" is
+// when the frame ended, counted from the making of this service (at start-up, before the first
+// scene is loaded).
 
 #include <array>
 #include <cstdio>
@@ -43,6 +45,7 @@ class FrameStatsFile : public Service {
   unsigned ActIndex(const char* act);
 
   Engine& engine_;
+  FrameStats::Clock::time_point created_;
   std::FILE* file_ = nullptr;
   std::string path_;
   std::vector<Sample> samples_;

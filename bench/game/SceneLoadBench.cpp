@@ -1,0 +1,109 @@
+// Loading the game scene against a plain parse of the same content files with the same JSON
+// library, read from disk each time as the load reads them. The files are those a load of the
+// game scene opens: bench/run.sh lists them (CHIMERA_SCENE_FILES names the list, one path a
+// line); without a list every JSON file of the assets folder stands in, and the label says so.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include "game/GameOptions.h"
+#include "game/GameServices.h"
+#include "game/GameTypes.h"
+#include "platform/core/Engine.h"
+
+namespace chimera {
+namespace {
+
+constexpr int kGameScene = 1;
+
+std::vector<std::string> SceneFiles(bool& listed) {
+  std::vector<std::string> files;
+  listed = false;
+  if (const char* list = std::getenv("CHIMERA_SCENE_FILES")) {
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) files.push_back(line);
+    }
+    listed = !files.empty();
+  }
+  if (!listed) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(CHIMERA_ASSETS_DIR)) {
+      if (entry.path().extension() == ".json") files.push_back(entry.path().string());
+    }
+  }
+  return files;
+}
+
+// The game's own services as a null-renderer run has them, so that the load wakes the scene
+// as the game does.
+std::unique_ptr<Engine> GameEngine(const std::string& dataDir) {
+  RegisterAllTypes();
+  auto engine = std::make_unique<Engine>();
+  GameOptions options;
+  options.dataDir = dataDir;
+  options.mute = true;
+  std::string error;
+  bool contentError = false;
+  if (!InstallGameServices(*engine, options, error, contentError)) return nullptr;
+  engine->log().SetEcho(false);
+  return engine;
+}
+
+std::string DataDir() { return (std::filesystem::temp_directory_path() / "chimera-bench-data").string(); }
+
+void BM_GameSceneFirstLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<Engine> engine = GameEngine(DataDir());
+    state.ResumeTiming();
+    if (!engine || !engine->LoadSceneNow(kGameScene)) {
+      state.SkipWithError("the game scene does not load");
+      return;
+    }
+    state.PauseTiming();
+    engine.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_GameSceneReload(benchmark::State& state) {
+  std::unique_ptr<Engine> engine = GameEngine(DataDir());
+  if (!engine || !engine->LoadSceneNow(kGameScene)) {
+    state.SkipWithError("the game scene does not load");
+    return;
+  }
+  for (auto _ : state) engine->LoadSceneNow(kGameScene);
+}
+
+void BM_PlainParseOfTheSameFiles(benchmark::State& state) {
+  bool listed = false;
+  const std::vector<std::string> files = SceneFiles(listed);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      std::ifstream stream(file, std::ios::binary);
+      std::ostringstream text;
+      text << stream.rdbuf();
+      const std::string content = text.str();
+      bytes += content.size();
+      nlohmann::ordered_json document = nlohmann::ordered_json::parse(content, nullptr, true, true);
+      benchmark::DoNotOptimize(document);
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  state.counters["files"] = static_cast<double>(files.size());
+  state.SetLabel(listed ? "the files a load opens" : "every JSON file of the assets folder");
+}
+
+BENCHMARK(BM_GameSceneFirstLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameSceneReload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainParseOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace chimera
