@@ -134,6 +134,11 @@ def read_benchmarks(out):
     return found
 
 
+def nanoseconds_per(entry, counter):
+    """A per-item counter the programs report as an inverted rate, which the JSON holds in seconds."""
+    return entry[counter] * 1e9
+
+
 def in_ms(entry):
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry.get("time_unit", "ns")]
     return entry["real_time"] * scale
@@ -165,7 +170,7 @@ def comparisons(benchmarks):
             "BM_EngineFrame/%d" % count,
             "BM_PlainLoop/%d" % count,
             "ns per update",
-            lambda e: e["ns_per_update"],
+            lambda e: nanoseconds_per(e, "ns_per_update"),
             2.0,
         )
     add(
@@ -218,9 +223,10 @@ def verdict(met):
 def markdown(report):
     lines = ["# Benchmark results", ""]
     lines += [
-        "Made by `%s` on %s (%s, %d CPUs), %s. Software GL's rasteriser threads: LP_NUM_THREADS=%s."
+        "Made by `%s` at %s on %s (%s, %d CPUs), %s. Software GL's rasteriser threads: LP_NUM_THREADS=%s."
         % (
             report["command"],
+            report["revision"] or "an unknown revision",
             report["machine"],
             report["system"],
             report["cpus"],
@@ -258,8 +264,10 @@ def markdown(report):
             % (fmt(run["startup_to_first_game_frame_ms"]), verdict((run["startup_to_first_game_frame_ms"] or 1e9) < 500)),
             "- loading the game scene in its frame: %s ms; reloads (Play again): %s"
             % (fmt(run["first_game_scene_load_ms"]), ", ".join(fmt(r) for r in run["reload_ms"]) or "none played"),
-            "- peak resident memory: %.1f MB (goal < %d MB): %s"
-            % (run["peak_rss_mb"], 50 if run["renderer"] == "null" else 150,
+            "- peak resident memory (the process's maxrss%s): %.1f MB (goal < %d MB): %s"
+            % (
+                "" if run["renderer"] == "null" else ", LP_NUM_THREADS=" + report["rasteriser_threads"],
+                run["peak_rss_mb"], 50 if run["renderer"] == "null" else 150,
                verdict(run["peak_rss_mb"] < (50 if run["renderer"] == "null" else 150))),
             "",
         ]
@@ -307,9 +315,9 @@ def markdown(report):
     lines += ["", "## Every benchmark", "", "| benchmark | real time | unit | counters |", "|---|---|---|---|"]
     for name, entry in report["benchmarks"].items():
         counters = ", ".join(
-            "%s=%s" % (k, fmt(v, 2))
+            "%s=%s" % (k, fmt(nanoseconds_per(entry, k) if k.startswith("ns_per_") else v, 2))
             for k, v in entry.items()
-            if k in ("ns_per_update", "asleep", "files", "fps", "items_per_second", "bytes_per_second")
+            if k.startswith("ns_per_") or k in ("asleep", "files", "fps", "items_per_second", "bytes_per_second")
         )
         lines.append("| %s | %s | %s | %s |" % (name, fmt(entry["real_time"]), entry.get("time_unit", "ns"), counters))
     draw = report["benchmarks"].get("DrawRenderers/moving:1/real_time")
@@ -327,6 +335,7 @@ def main():
     parser.add_argument("--command", required=True)
     parser.add_argument("--markdown", required=True)
     parser.add_argument("--json", required=True)
+    parser.add_argument("--revision", default="")
     args = parser.parse_args()
     chimera = os.path.join(args.build, "chimera")
     fixed = ["--autoplay", "--seed", "1", "--dt", "0.016667", "--sdk-delay", "0"]
@@ -342,6 +351,7 @@ def main():
     }
     report = {
         "command": args.command,
+        "revision": args.revision,
         "date": datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
         "machine": platform.node(),
         "system": platform.platform(),

@@ -43,5 +43,7 @@ for program in "${programs[@]}"; do
   "$build/bench/${program#bench_}/$program" --benchmark_out="$out/$program.json" --benchmark_out_format=json >&2
 done
 
-python3 bench/report.py --build "$build" --out "$out" --command "$command_line" \
+revision=$(git rev-parse --short HEAD 2>/dev/null || true)
+[ -z "$revision" ] || [ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] || revision="$revision with changes"
+python3 bench/report.py --build "$build" --out "$out" --command "$command_line" --revision "$revision" \
   --markdown bench/RESULTS.md --json bench/results.json

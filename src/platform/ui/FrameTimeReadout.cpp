@@ -50,7 +50,8 @@ void FrameTimeReadout::Refresh() {
                 static_cast<double>(totals_[rank]), static_cast<int>(totals_.size()));
   text_ = line;
   for (size_t part = 0; part < kFramePartCount; ++part) {
-    std::snprintf(line, sizeof(line), "\n%s %.2f", FramePartName(static_cast<FramePart>(part)), parts[part] / frames);
+    std::snprintf(line, sizeof(line), "\n%s %.2f ms", FramePartName(static_cast<FramePart>(part)),
+                  parts[part] / frames);
     text_ += line;
   }
   laidOutPixels_ = 0;  // lay the new text out
