@@ -177,7 +177,7 @@ def comparisons(benchmarks):
         "physics: a wall of boxes falling, against bare Bullet with the same bodies",
         "BM_OurWallFalls/iterations:100/repeats:20",
         "BM_BareWallFalls/iterations:100/repeats:20",
-        "ms per 100 steps",
+        "ms per step",
         in_ms,
         1.10,
     )
@@ -185,7 +185,7 @@ def comparisons(benchmarks):
         "physics: a runner passing triggers, against bare Bullet with the same bodies",
         "BM_OurRunnerPassesTriggers/iterations:2000/repeats:20",
         "BM_BareRunnerPassesTriggers/iterations:2000/repeats:20",
-        "ms per 2000 steps",
+        "ms per step",
         in_ms,
         1.10,
     )
