@@ -47,14 +47,21 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
   return true;
 }
 
-bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
-                       std::string& error) {
+namespace {
+
+bool ResolveRoot(const std::string& assetsRoot, std::string& root, std::string& error) {
   std::error_code code;
-  fs::path root = fs::weakly_canonical(fs::path(assetsRoot), code);
+  fs::path resolved = fs::weakly_canonical(fs::path(assetsRoot), code);
   if (code) {
     error = "the assets folder " + assetsRoot + " cannot be read: " + code.message();
     return false;
   }
+  root = resolved.string();
+  return true;
+}
+
+bool LocateUnder(const fs::path& root, const std::string& normalized, std::string& file, std::string& error) {
+  std::error_code code;
   fs::path lexical = root / fs::path(normalized);
   if (!fs::exists(lexical, code)) {
     error = "the file " + normalized + " does not exist";
@@ -75,6 +82,25 @@ bool LocateContentFile(const std::string& assetsRoot, const std::string& normali
     return false;
   }
   file = real.string();
+  return true;
+}
+
+}  // namespace
+
+bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
+                       std::string& error) {
+  std::string root;
+  return ResolveRoot(assetsRoot, root, error) && LocateUnder(root, normalized, file, error);
+}
+
+bool ContentFiles::Locate(const std::string& normalized, std::string& file, std::string& error) {
+  if (auto found = found_.find(normalized); found != found_.end()) {
+    file = found->second;
+    return true;
+  }
+  if (root_.empty() && !ResolveRoot(assetsRoot_, root_, error)) return false;
+  if (!LocateUnder(root_, normalized, file, error)) return false;
+  found_.emplace(normalized, file);
   return true;
 }
 

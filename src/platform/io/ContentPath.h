@@ -4,6 +4,7 @@
 // "data/x.json" name the same asset.
 
 #include <string>
+#include <unordered_map>
 
 namespace chimera {
 
@@ -15,5 +16,23 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
 /// not a regular file or lies outside the root (through a symbolic link, say).
 bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
                        std::string& error);
+
+/// LocateContentFile over one assets folder for the many look-ups of a load: resolving a path
+/// through its symbolic links costs a system call per folder in it, so the folder is resolved
+/// once and each file found is remembered. A file that is not found is looked for again next time.
+class ContentFiles {
+ public:
+  explicit ContentFiles(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}
+
+  /// As LocateContentFile, from what was found before where it can.
+  bool Locate(const std::string& normalized, std::string& file, std::string& error);
+  /// The folder the content is read from, as given.
+  const std::string& assetsRoot() const { return assetsRoot_; }
+
+ private:
+  std::string assetsRoot_;
+  std::string root_;  // resolved, once it could be
+  std::unordered_map<std::string, std::string> found_;
+};
 
 }  // namespace chimera

@@ -70,8 +70,7 @@ class JsonContentLoader::Source final : public io::ContentSource {
   bool Locate(const std::string& text, const io::Place& place, std::string& path) {
     std::string error;
     std::string file;
-    if (NormalizeContentPath(text, path, error) && LocateContentFile(loader_.assetsRoot_, path, file, error))
-      return true;
+    if (NormalizeContentPath(text, path, error) && loader_.files_.Locate(path, file, error)) return true;
     problems_.Add(place, error);
     return false;
   }
@@ -93,7 +92,7 @@ class JsonContentLoader::Source final : public io::ContentSource {
 };
 
 JsonContentLoader::JsonContentLoader(std::string assetsRoot)
-    : assetsRoot_(std::move(assetsRoot)), eulers_(std::make_unique<io::EulerMemory>()) {
+    : assetsRoot_(std::move(assetsRoot)), files_(assetsRoot_), eulers_(std::make_unique<io::EulerMemory>()) {
   RegisterCoreTypes();
 }
 
@@ -133,7 +132,7 @@ bool JsonContentLoader::BuildScene(Engine& engine, const std::string& path, std:
     Json document;
     if (!NormalizeContentPath(path, normalized, error)) {
       list.Add(file, error);
-    } else if (ReadJsonDocument(assetsRoot_, normalized, document, list)) {
+    } else if (ReadJsonDocument(files_, normalized, document, list)) {
       session_->loading.push_back(normalized);
       Source source(*this, engine, list);
       io::FileBuilder builder(source, normalized, list);
@@ -192,7 +191,7 @@ Object* JsonContentLoader::LoadFile(Engine& engine, const std::string& path, std
   if (session.failed.count(normalized)) return fail();
 
   Json document;
-  if (!ReadJsonDocument(assetsRoot_, normalized, document, list)) return fail();
+  if (!ReadJsonDocument(files_, normalized, document, list)) return fail();
   session.loading.push_back(normalized);
   struct Pop {
     std::vector<std::string>& loading;

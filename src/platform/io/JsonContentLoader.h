@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/io/ContentPath.h"
 
 namespace chimera {
 
@@ -54,6 +55,7 @@ class JsonContentLoader final : public ContentLoader {
   bool Finish(Engine& engine, bool succeeded);
 
   std::string assetsRoot_;
+  ContentFiles files_;                // every file look-up of every load
   std::unique_ptr<Session> session_;  // while a file is being loaded
   std::vector<std::pair<Ref<GameObject>, std::string>> prefabPaths_;
   std::unique_ptr<io::EulerMemory> eulers_;

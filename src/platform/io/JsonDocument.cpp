@@ -74,12 +74,12 @@ std::string ReasonOf(const nlohmann::ordered_json::parse_error& error) {
 
 }  // namespace
 
-bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nlohmann::ordered_json& document,
+bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::ordered_json& document,
                       ProblemList& problems) {
   Place place{path, {}, {}};
   std::string file;
   std::string error;
-  if (!LocateContentFile(assetsRoot, path, file, error)) {
+  if (!files.Locate(path, file, error)) {
     problems.Add(place, error);
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/io/ContentPath.h"
 #include "platform/io/ContentProblems.h"
 
 namespace chimera::io {
@@ -16,7 +17,7 @@ inline constexpr int kMaxValueNesting = 256;
 
 /// Reads a content file (comments allowed); false with the problem reported, syntax errors with
 /// their line and column.
-bool ReadJsonDocument(const std::string& assetsRoot, const std::string& path, nlohmann::ordered_json& document,
+bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::ordered_json& document,
                       ProblemList& problems);
 
 }  // namespace chimera::io

@@ -13,7 +13,8 @@ bool ReadSceneList(const std::string& assetsRoot, std::vector<std::string>& scen
   size_t before = list.count();
   io::Place file{kSceneListPath, {}, {}};
   nlohmann::ordered_json document;
-  if (!io::ReadJsonDocument(assetsRoot, kSceneListPath, document, list)) return false;
+  ContentFiles files(assetsRoot);
+  if (!io::ReadJsonDocument(files, kSceneListPath, document, list)) return false;
   auto entries = document.is_object() ? document.find("scenes") : document.end();
   if (!document.is_object() || entries == document.end() || !entries->is_array() || document.size() != 1) {
     list.Add(file, "expected {\"scenes\": [\"scenes/First.json\", ...]}");
@@ -28,8 +29,7 @@ bool ReadSceneList(const std::string& assetsRoot, std::vector<std::string>& scen
     std::string error;
     if (!entry.is_string()) {
       list.Add(place, "expected a scene path");
-    } else if (NormalizeContentPath(entry.get<std::string>(), path, error) &&
-               LocateContentFile(assetsRoot, path, onDisk, error)) {
+    } else if (NormalizeContentPath(entry.get<std::string>(), path, error) && files.Locate(path, onDisk, error)) {
       found.push_back(path);
     } else {
       list.Add(place, error);
