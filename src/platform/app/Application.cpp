@@ -181,6 +181,8 @@ void Application::AddServices() {
   }
   graphics_ = engine_.FindService<Graphics>();
   if (!graphics_) graphics_ = &engine_.EmplaceService<Graphics>();
+  // The window's picture is the only one: without GL nothing would look at a draw list.
+  graphics_->SetBuildWithoutGl(false);
   for (const auto& [frame, path] : options_.screenshots) graphics_->RequestScreenshot(frame, path);
   graphics_->CaptureEvery(options_.screenshotDirectory, options_.screenshotEvery);
 }

@@ -151,14 +151,13 @@ void Graphics::Render() {
   DebugDraw* debug = engine_.FindService<DebugDraw>();
   if (debug && debug->enabled()) DrawGizmos();
 
-  Camera* camera = Camera::main(engine_);
+  // Logic that reads a deformed mesh deforms it when it asks, so nothing unseen deforms here.
+  Camera* camera = buildsPicture() ? Camera::main(engine_) : nullptr;
   {
     auto timing = engine_.frameStats().Time(FramePart::SceneBuilding);
     if (camera) {
       BuildScene(*camera);
     } else {
-      // Nothing is seen, but skinned meshes still deform for the logic that reads them.
-      for (Renderer* renderer : renderers_) renderer->MeshToDraw();
       scene_.runs.clear();
       scene_.instances.clear();
     }
@@ -227,16 +226,25 @@ void Graphics::BuildScene(const Camera& camera) {
   items_.clear();
   unsorted_.clear();
   for (Renderer* renderer : renderers_) {
-    const Mesh* mesh = renderer->MeshToDraw();  // deforms skinned meshes, and gives the bounds
-    if (!mesh || mesh->triangles.empty() || !renderer->isActiveAndEnabled()) continue;
-    ++stats_.renderers;
+    if (!renderer->isActiveAndEnabled()) continue;
     const Matrix4x4& model = renderer->transform().localToWorldMatrix();
+    const float largestScale = std::max({Vector3(model.m[0], model.m[1], model.m[2]).Magnitude(),
+                                         Vector3(model.m[4], model.m[5], model.m[6]).Magnitude(),
+                                         Vector3(model.m[8], model.m[9], model.m[10]).Magnitude()});
+    // A mesh that costs work to make is made only once it may be seen.
+    MeshBounds reach;
+    if (renderer->ReachBeforeDrawing(reach) &&
+        frustum.Excludes(model.MultiplyPoint3x4(reach.center), reach.radius * largestScale)) {
+      ++stats_.renderers;
+      ++stats_.culled;
+      continue;
+    }
+    const Mesh* mesh = renderer->MeshToDraw();  // deforms skinned meshes, and gives the bounds
+    if (!mesh || mesh->triangles.empty()) continue;
+    ++stats_.renderers;
     const MeshBounds& bounds = BoundsFor(*mesh);
-    const Vector3 scale{Vector3(model.m[0], model.m[1], model.m[2]).Magnitude(),
-                        Vector3(model.m[4], model.m[5], model.m[6]).Magnitude(),
-                        Vector3(model.m[8], model.m[9], model.m[10]).Magnitude()};
     const Vector3 centre = model.MultiplyPoint3x4(bounds.center);
-    const float radius = bounds.radius * std::max({scale.x, scale.y, scale.z});
+    const float radius = bounds.radius * largestScale;
     if (frustum.Excludes(centre, radius)) {
       ++stats_.culled;
       continue;

@@ -1,8 +1,8 @@
 #pragma once
-// The graphics service. In the frame's render phase it deforms skinned meshes, draws the 3D
-// scene from the main camera, then the overlay draw list, then debug shapes, and writes the
-// pictures asked for. Without GL (the null backend) it does all of that except the GL calls,
-// so logic that depends on deformed meshes runs the same.
+// The graphics service. In the frame's render phase it deforms the skinned meshes in view, draws
+// the 3D scene from the main camera, then the overlay draw list, then debug shapes, and writes
+// the pictures asked for. Without GL it builds all of that except the GL calls, unless told that
+// nothing will ever draw; logic that reads a deformed mesh deforms it itself when it asks.
 //
 // GL is attached by whoever owns the context (the application) and must be detached while the
 // context is still current.
@@ -36,6 +36,12 @@ class Graphics : public Service {
   /// Frees every GL object and goes on without GL; the context must still be current.
   void DetachGl();
   bool usesGl() const { return device_ != nullptr; }
+  /// Without GL the scene's draw list is still built by default, for whoever reads the frame's
+  /// figures; a run that never draws (the null renderer) turns that off, and so nothing is
+  /// built for drawing: no draw list, no skinning for it, no overlay quads.
+  void SetBuildWithoutGl(bool build) { buildWithoutGl_ = build; }
+  /// Whether this frame's picture is built: with GL, or without it when asked to.
+  bool buildsPicture() const { return device_ != nullptr || buildWithoutGl_; }
 
   /// Writes the picture of frame number frame (the first frame is 1) to a PNG file.
   void RequestScreenshot(int frame, std::string path);
@@ -101,6 +107,7 @@ class Graphics : public Service {
   GuiLayer* gui_ = nullptr;
   bool guiStarted_ = false;
   bool finishEachFrame_ = false;
+  bool buildWithoutGl_ = true;
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;
   int failedPictures_ = 0;

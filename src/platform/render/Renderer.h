@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
@@ -33,6 +34,10 @@ class Renderer : public Component {
   /// What to draw where the renderer is this many pixels across: MeshToDraw(), or a coarser
   /// mesh that looks the same at that size.
   virtual const Mesh* MeshForScreenSize(float pixels) { return MeshToDraw(); }
+  /// A sphere in the node's space that holds this frame's mesh, for a renderer whose mesh costs
+  /// work to make (a deformed one), so that one out of sight is never made; false when the mesh
+  /// itself is the quickest way to know.
+  virtual bool ReachBeforeDrawing(MeshBounds& local) { return false; }
 
   /// Holds the run-time copies a clone's list names.
   void Awake() override;

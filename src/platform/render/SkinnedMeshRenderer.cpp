@@ -134,6 +134,13 @@ void SkinnedMeshRenderer::Rebuild() {
     mesh_.blendShapes.push_back(std::move(made));
   }
   mesh_.version += 1;
+  restBounds_ = BoundsOf(mesh_);
+  shapeReaches_.clear();
+  for (const BlendShape& made : mesh_.blendShapes) {
+    float reach = 0;
+    for (const Vector3& delta : made.deltaVertices) reach = std::max(reach, delta.Magnitude());
+    shapeReaches_.push_back(reach);
+  }
 
   deformed_ = mesh_;
   deformed_.boneWeights.clear();
@@ -174,14 +181,57 @@ int SkinnedMeshRenderer::GetBlendShapeIndex(const std::string& name) const {
   return -1;
 }
 
-void SkinnedMeshRenderer::UpdateSkin() {
-  if (!built_) Rebuild();
+void SkinnedMeshRenderer::GatherSkin() {
   const Matrix4x4 worldToNode = transform().worldToLocalMatrix();
   // A bone that is gone keeps the matrix it had last; bones listed since the build wait for it.
   for (size_t i = 0; i < std::min(bones.size(), bindPoses_.size()); ++i) {
     if (const Transform* bone = bones[i].Get())
       StoreAffine(worldToNode * bone->localToWorldMatrix() * bindPoses_[i], &skinNow_[i * kAffine]);
   }
+}
+
+bool SkinnedMeshRenderer::ReachBeforeDrawing(MeshBounds& local) {
+  if (!built_) Rebuild();
+  if (mesh_.triangles.empty()) return false;
+  // Blend shapes move each vertex by at most their longest offset times their weight.
+  float radius = restBounds_.radius;
+  for (size_t s = 0; s < std::min(shapeReaches_.size(), blendShapes.size()); ++s)
+    radius += shapeReaches_[s] * blendShapes[s].weight / 100.0f;
+  if (mesh_.boneWeights.size() != mesh_.vertices.size()) {
+    local = {restBounds_.center, radius};
+    return true;
+  }
+  // Each vertex goes where its bones' matrices would take it, blended by weights of at most one
+  // in all (the node's origin stands for what the weights leave out), so it lies within the
+  // sphere around every bone's image of the undeformed sphere, scaled by that matrix.
+  GatherSkin();
+  const size_t count = skinNow_.size() / kAffine;
+  Vector3 sum = Vector3::Zero();
+  for (size_t i = 0; i < count; ++i) {
+    const float* m = &skinNow_[i * kAffine];
+    const Vector3& c = restBounds_.center;
+    sum += Vector3{m[0] * c.x + m[3] * c.y + m[6] * c.z + m[9], m[1] * c.x + m[4] * c.y + m[7] * c.z + m[10],
+                   m[2] * c.x + m[5] * c.y + m[8] * c.z + m[11]};
+  }
+  const Vector3 centre = sum / static_cast<float>(count + 1);
+  float reach = centre.Magnitude();
+  for (size_t i = 0; i < count; ++i) {
+    const float* m = &skinNow_[i * kAffine];
+    const Vector3& c = restBounds_.center;
+    const Vector3 image{m[0] * c.x + m[3] * c.y + m[6] * c.z + m[9], m[1] * c.x + m[4] * c.y + m[7] * c.z + m[10],
+                        m[2] * c.x + m[5] * c.y + m[8] * c.z + m[11]};
+    float stretch = 0;  // the matrix's Frobenius norm, never less than how far it stretches
+    for (int e = 0; e < 9; ++e) stretch += m[e] * m[e];
+    reach = std::max(reach, Vector3::Distance(image, centre) + std::sqrt(stretch) * radius);
+  }
+  // A hair more, for the rounding of the deformation itself.
+  local = {centre, reach * 1.0001f + 1e-5f};
+  return true;
+}
+
+void SkinnedMeshRenderer::UpdateSkin() {
+  if (!built_) Rebuild();
+  GatherSkin();
   weightsNow_.clear();
   for (const BlendShapeDescription& d : blendShapes) weightsNow_.push_back(d.weight);
   if (deformedValid_ && NearlyEqual(skinNow_, skinUsed_) && weightsNow_ == weightsUsed_) return;

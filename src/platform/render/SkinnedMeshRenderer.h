@@ -63,9 +63,13 @@ class SkinnedMeshRenderer : public Renderer {
   void Awake() override;
   /// The deformed mesh, deformed first if anything changed.
   const Mesh* MeshToDraw() override;
+  /// Holds every vertex the bones and weights of now would deform, without deforming.
+  bool ReachBeforeDrawing(MeshBounds& local) override;
 
  private:
   void Deform();
+  /// The bones' skinning matrices of now, into skinNow_.
+  void GatherSkin();
   struct ActiveShape {
     const BlendShape* shape;
     float fraction;
@@ -79,6 +83,8 @@ class SkinnedMeshRenderer : public Renderer {
   std::vector<float> weightsUsed_;
   std::vector<float> weightsNow_;
   std::vector<ActiveShape> activeShapes_;
+  MeshBounds restBounds_;            // of the undeformed mesh
+  std::vector<float> shapeReaches_;  // the longest offset of each blend shape at full weight
   bool built_ = false;
   bool deformedValid_ = false;
 };

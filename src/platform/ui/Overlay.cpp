@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
@@ -102,6 +103,7 @@ void Overlay::Draw() {
   OverlayDrawList* list = engine_.FindService<OverlayDrawList>();
   if (!list) return;
   list->quads.clear();
+  if (const Graphics* graphics = engine_.FindService<Graphics>(); graphics && !graphics->buildsPicture()) return;
   Walk([this](Graphic& graphic, const RectFrame& frame) { graphic.Draw(*this, frame); });
 }
 

@@ -1,10 +1,13 @@
 // Skinned meshes: bones move their weighted vertices, blend shapes move by weight, baking gives
-// the shape relative to the node with or without its scale, and deformation happens only when
-// something changed.
+// the shape relative to the node with or without its scale, deformation happens only when
+// something changed, and only for what the camera may see.
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
 namespace chimera {
@@ -141,6 +144,55 @@ TEST_F(SkinningTest, DeformsOnlyWhenABoneOrAWeightChanged) {
   skin->SetBlendShapeWeight(0, 30);
   EXPECT_EQ(version(), first + 2);
   EXPECT_EQ(version(), first + 2);
+}
+
+TEST_F(SkinningTest, WhatIsKnownBeforeDeformingHoldsEveryDeformedVertex) {
+  skin->blendShapes = {{"fat", BlendShapeKind::Inflate, 0.3f, {0, 1, 0}, 1, 0},
+                       {"long", BlendShapeKind::Stretch, 0, {0, 1, 0}, 3, 0}};
+  skin->Rebuild();
+  const struct {
+    const char* pose;
+    Vector3 bend, reach, grow;
+    float fat, stretch;
+  } poses[] = {
+      {"at rest", {}, {}, {1, 1, 1}, 0, 0},
+      {"bent", {0, 0, 90}, {}, {1, 1, 1}, 0, 0},
+      {"pulled far away", {30, 0, 0}, {40, -12, 9}, {1, 1, 1}, 0, 0},
+      {"grown unevenly", {0, 45, 20}, {}, {3, 0.5f, 2}, 0, 0},
+      {"fat and stretched", {0, 0, 45}, {}, {1, 1, 1}, 100, 60},
+  };
+  for (const auto& p : poses) {
+    bones[1]->SetLocalEulerAngles(p.bend);
+    bones[1]->SetLocalPosition(Vector3{0, 1, 0} + p.reach);
+    bones[2]->SetLocalScale(p.grow);
+    skin->SetBlendShapeWeight(0, p.fat);
+    skin->SetBlendShapeWeight(1, p.stretch);
+    MeshBounds reach;
+    ASSERT_TRUE(skin->ReachBeforeDrawing(reach));
+    for (const Vector3& v : skin->MeshToDraw()->vertices)
+      ASSERT_LE(Vector3::Distance(v, reach.center), reach.radius) << p.pose;
+  }
+}
+
+TEST_F(SkinningTest, ALimbOutOfSightIsNotDrawnUntilItsBonesCarryItIntoSight) {
+  engine.EmplaceService<Screen>(540, 960);
+  Graphics& graphics = engine.EmplaceService<Graphics>();
+  GameObject& eye = engine.CreateObject("camera");
+  eye.tag = "MainCamera";
+  eye.AddComponent<Camera>();
+  eye.transform().SetPosition({3, 2, -12});  // looking along +Z at the limb
+  auto culled = [&] {
+    engine.Frame(1.0f / 60.0f);
+    EXPECT_EQ(graphics.stats().renderers, 1);
+    return graphics.stats().culled;
+  };
+  EXPECT_EQ(culled(), 0);
+  bones[0]->SetLocalPosition({0, 0, -30});  // behind the camera, its node left where it was
+  EXPECT_EQ(culled(), 1);
+  // The node goes behind the camera, and its bones carry the limb back in front of it.
+  root->transform().SetPosition({3, 1, -40});
+  bones[0]->SetLocalPosition({0, 0, 32});
+  EXPECT_EQ(culled(), 0);
 }
 
 TEST_F(SkinningTest, ShapesOtherThanTubesFollowTheNearestBones) {
