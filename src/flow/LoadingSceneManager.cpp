@@ -18,6 +18,8 @@ Tween LoadingSceneManager::FillTo(float value) {
 }
 
 void LoadingSceneManager::Start() {
+  // The game scene is built while the bar fills, so that switching to it is no long frame.
+  engine().PrepareScene(kGameScene);
   if (!slider) return;
   slider->SetValue(0.0f);
   FillTo(0.7f);

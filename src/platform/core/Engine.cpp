@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/Reflection.h"
+#include "platform/core/SceneAhead.h"
 
 namespace chimera {
 
@@ -21,10 +22,26 @@ struct Engine::RunningRoutine {
   bool stopped = false;
 };
 
+namespace {
+// Long enough to build a good part of a scene, short enough to leave the frame its time.
+constexpr float kPrepareSliceMilliseconds = 4.0f;
+}  // namespace
+
+/// A scene being built ahead, or built and waiting to be loaded.
+struct Engine::PreparedScene {
+  int index = -1;
+  std::vector<GameObject*> roots;  // templates, until the scene is loaded
+  std::vector<std::string> problems;
+  bool built = false;
+  std::unique_ptr<SceneAhead> ahead;
+};
+
 Engine::Engine(EngineSettings settings) : random_(settings.seed), seed_(settings.seed) {}
 
 Engine::~Engine() {
   tearingDown_ = true;
+  // The build ahead ends before anything it may touch goes; what it built goes with the rest.
+  prepared_.reset();
   // Objects go first: their OnDestroy may still talk to the services.
   for (GameObject* root : Roots()) {
     FinishObject(*root);
@@ -440,6 +457,7 @@ void Engine::Frame(float realDeltaSeconds) {
 
   RunHooks(FramePhase::ReadInput);
   ProcessSceneLoad();
+  if (prepared_) prepared_->ahead->RunSlice();
   RunHooks(FramePhase::LoadScenes);
   RunStarts();
   RunHooks(FramePhase::Start);
@@ -611,11 +629,47 @@ void Engine::ProcessSceneLoad() {
   LoadSceneNow(index);
 }
 
+void Engine::PrepareScene(int index) {
+  if (!loader_ || index < 0 || static_cast<size_t>(index) >= sceneList.size()) return;
+  if (prepared_ && prepared_->index == index) return;
+  FinishPreparedScene();
+  if (prepared_) {
+    for (GameObject* root : prepared_->roots) DestroyImmediate(*root);
+    prepared_.reset();
+  }
+  auto prepared = std::make_unique<PreparedScene>();
+  PreparedScene& scene = *prepared;
+  scene.index = index;
+  const std::string path = sceneList[static_cast<size_t>(index)];
+  scene.ahead = std::make_unique<SceneAhead>(
+      [this, &scene, path] { scene.built = loader_->BuildScene(*this, path, scene.roots, scene.problems); },
+      kPrepareSliceMilliseconds);
+  prepared_ = std::move(prepared);
+}
+
+void Engine::PaceBuild() {
+  if (prepared_) prepared_->ahead->Pace();
+}
+
+bool Engine::buildingAhead() const { return prepared_ && !prepared_->ahead->done(); }
+
+void Engine::FinishPreparedScene() {
+  if (prepared_) prepared_->ahead->Finish();
+}
+
 bool Engine::LoadSceneNow(int index) {
   auto timing = frameStats_.Time(FramePart::SceneLoading);
   std::vector<std::string> problems;
   std::vector<GameObject*> built;
-  if (index < 0 || static_cast<size_t>(index) >= sceneList.size()) {
+  // The loader serves one build at a time.
+  FinishPreparedScene();
+  if (prepared_ && prepared_->index == index) {
+    built = std::move(prepared_->roots);
+    problems = std::move(prepared_->problems);
+    if (!prepared_->built && problems.empty())
+      problems.push_back(sceneList[static_cast<size_t>(index)] + ": the scene could not be built");
+    prepared_.reset();
+  } else if (index < 0 || static_cast<size_t>(index) >= sceneList.size()) {
     problems.push_back("scene list: there is no scene " + std::to_string(index) + " (the list has " +
                        std::to_string(sceneList.size()) + ")");
   } else if (!loader_) {
@@ -638,6 +692,7 @@ bool Engine::LoadSceneNow(int index) {
       pendingStart_.end());
   for (GameObject* root : built) AddToScene(*root);
   activeScene_ = index;
+  ++sceneLoads_;
   return true;
 }
 
@@ -651,6 +706,7 @@ Object* Engine::FindLoadedAsset(const std::string& path) const {
 
 Object* Engine::LoadAsset(const std::string& path, std::vector<std::string>* problems) {
   if (Object* loaded = FindLoadedAsset(path)) return loaded;
+  FinishPreparedScene();
   std::vector<std::string> own;
   std::vector<std::string>& report = problems ? *problems : own;
   if (!loader_) {

@@ -178,7 +178,18 @@ class Engine {
   void LoadSceneAsync(int index);
   /// Loads the scene now; false with the problems logged (and a quit with status 3 requested).
   bool LoadSceneNow(int index);
+  /// Starts building a scene's objects ahead, a slice of a few milliseconds in each frame's
+  /// scene step, so that loading that scene later takes what is built and costs no long frame.
+  /// Loading another scene or an asset first finishes the build, as loading the scene does.
+  void PrepareScene(int index);
+  /// Called by the content loader between the steps of a build: a build ahead waits here for
+  /// the next frame once its slice is used.
+  void PaceBuild();
+  /// Whether a build ahead is under way (and so the build running now, if any, is that one).
+  bool buildingAhead() const;
   int activeSceneIndex() const { return activeScene_; }
+  /// How many scenes have been loaded so far, reloads included.
+  int sceneLoads() const { return sceneLoads_; }
   /// Loads (once) and returns the asset at a path relative to the assets folder; null with the
   /// problems logged when it cannot be loaded.
   Object* LoadAsset(const std::string& path, std::vector<std::string>* problems = nullptr);
@@ -197,6 +208,7 @@ class Engine {
   friend class GameObject;
   friend class Transform;
   struct RunningRoutine;
+  struct PreparedScene;
   struct DelayedCall {
     Ref<Component> owner;
     std::string operation;
@@ -237,6 +249,7 @@ class Engine {
   void FinishObject(GameObject& object);  // callbacks of a destroyed hierarchy
   void FreeObject(GameObject& object);    // delete a finished hierarchy
   void ProcessSceneLoad();
+  void FinishPreparedScene();
 
   Time time_;
   Log log_;
@@ -266,7 +279,9 @@ class Engine {
   int pendingScene_ = -1;
   int pendingSceneDelay_ = 0;
   int activeScene_ = -1;
+  int sceneLoads_ = 0;
   FrameStats frameStats_;
+  std::unique_ptr<PreparedScene> prepared_;
   uint64_t seed_ = 1;
   bool paused_ = false;
   float fixedFrameTime_ = 0;

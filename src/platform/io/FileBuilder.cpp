@@ -122,6 +122,7 @@ std::unique_ptr<Asset> FileBuilder::CreateAsset(const Json& document) {
 
 void FileBuilder::ReadFields() {
   for (const PendingFields& fields : pending_) {
+    source_.Pace();
     reader_.ReadFields(*fields.type, static_cast<void*>(fields.target), *fields.json, fields.place, fields.reserved);
   }
   pending_.clear();
@@ -130,6 +131,7 @@ void FileBuilder::ReadFields() {
 // ---- objects --------------------------------------------------------------------------------
 
 GameObject* FileBuilder::BuildObject(const Json& json, Transform* parent, int depth, const Place& place) {
+  source_.Pace();
   if (!Expect(json.is_object(), place, "an object", json)) return nullptr;
   if (depth > kMaxObjectNesting) {
     problems_.Add(place, "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");

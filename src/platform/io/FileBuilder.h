@@ -34,6 +34,8 @@ class ContentSource {
   /// Counts objects the load is about to build; false once that passes kMaxObjectsPerLoad,
   /// reported at place the first time.
   virtual bool CountObjects(size_t count, const Place& place) = 0;
+  /// Called between the steps of the build, where a build ahead may stop until the next frame.
+  virtual void Pace() = 0;
 };
 
 /// Builds one file; see the top of this header.

@@ -56,6 +56,8 @@ class JsonContentLoader::Source final : public io::ContentSource {
     return root;
   }
 
+  void Pace() override { engine_.PaceBuild(); }
+
   bool CountObjects(size_t count, const io::Place& place) override {
     Session& session = *loader_.session_;
     if (session.objectsBuilt > io::kMaxObjectsPerLoad) return false;
@@ -98,6 +100,11 @@ JsonContentLoader::JsonContentLoader(std::string assetsRoot)
 
 JsonContentLoader::~JsonContentLoader() = default;
 
+std::function<void()> JsonContentLoader::Pace(Engine& engine) {
+  if (!engine.buildingAhead()) return {};
+  return [&engine] { engine.PaceBuild(); };
+}
+
 std::string JsonContentLoader::PrefabPath(const GameObject& root) const {
   for (const auto& [prefab, path] : prefabPaths_) {
     if (prefab.Get() == &root) return path;
@@ -132,7 +139,7 @@ bool JsonContentLoader::BuildScene(Engine& engine, const std::string& path, std:
     Json document;
     if (!NormalizeContentPath(path, normalized, error)) {
       list.Add(file, error);
-    } else if (ReadJsonDocument(files_, normalized, document, list)) {
+    } else if (ReadJsonDocument(files_, normalized, document, list, Pace(engine))) {
       session_->loading.push_back(normalized);
       Source source(*this, engine, list);
       io::FileBuilder builder(source, normalized, list);
@@ -191,7 +198,7 @@ Object* JsonContentLoader::LoadFile(Engine& engine, const std::string& path, std
   if (session.failed.count(normalized)) return fail();
 
   Json document;
-  if (!ReadJsonDocument(files_, normalized, document, list)) return fail();
+  if (!ReadJsonDocument(files_, normalized, document, list, Pace(engine))) return fail();
   session.loading.push_back(normalized);
   struct Pop {
     std::vector<std::string>& loading;

@@ -11,6 +11,7 @@
 // problem found is reported as "file: object path: field: what is wrong". Prefabs and assets
 // first loaded for a file that fails are dropped with it, so a failed load leaves nothing.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ class JsonContentLoader final : public ContentLoader {
 
   Object* LoadFile(Engine& engine, const std::string& path, std::vector<std::string>& problems);
   bool Finish(Engine& engine, bool succeeded);
+  /// What a read paces itself with: nothing, unless the build is one ahead.
+  static std::function<void()> Pace(Engine& engine);
 
   std::string assetsRoot_;
   ContentFiles files_;                // every file look-up of every load

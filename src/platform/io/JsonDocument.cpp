@@ -75,7 +75,7 @@ std::string ReasonOf(const nlohmann::ordered_json::parse_error& error) {
 }  // namespace
 
 bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::ordered_json& document,
-                      ProblemList& problems) {
+                      ProblemList& problems, const std::function<void()>& pace) {
   Place place{path, {}, {}};
   std::string file;
   std::string error;
@@ -108,7 +108,19 @@ bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::or
     return false;
   }
   try {
-    document = nlohmann::ordered_json::parse(text, nullptr, true, true);
+    if (pace) {
+      // Parsing with a callback is slower, so only a paced read has one.
+      unsigned values = 0;
+      document = nlohmann::ordered_json::parse(
+          text,
+          [&](int, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+            if (++values % 512 == 0) pace();
+            return true;
+          },
+          true, true);
+    } else {
+      document = nlohmann::ordered_json::parse(text, nullptr, true, true);
+    }
   } catch (const nlohmann::ordered_json::parse_error& e) {
     // The byte index counts from 1 and names the last character read.
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Private to the file-format library: reading one content file into a JSON document.
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,8 +17,9 @@ inline constexpr size_t kMaxContentFileBytes = 8u * 1024u * 1024u;
 inline constexpr int kMaxValueNesting = 256;
 
 /// Reads a content file (comments allowed); false with the problem reported, syntax errors with
-/// their line and column.
+/// their line and column. A pace, when given, is called every few hundred values while the file
+/// is parsed, so that a build ahead can stop even in the middle of a large file.
 bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::ordered_json& document,
-                      ProblemList& problems);
+                      ProblemList& problems, const std::function<void()>& pace = {});
 
 }  // namespace chimera::io
