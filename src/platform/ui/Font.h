@@ -3,6 +3,8 @@
 // time it is needed and kept, so text stays crisp at every canvas scale. The atlases hold the
 // Latin-1 characters; others show as '?'.
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -55,6 +57,19 @@ class Font {
   /// The atlas for a pixel size, clamped to 1 to kMaxAtlasPixels; built on first use. Null with
   /// the reason in error when the font proves damaged while its glyphs are drawn.
   const GlyphAtlas* Atlas(int pixelSize, std::string& error);
+  /// An atlas already built that draws a pixel size with little loss: that size, else the
+  /// smallest one up to half as large again (drawn scaled down), else the largest one down to a
+  /// fifth smaller (scaled up); null when there is none.
+  const GlyphAtlas* NearBuilt(int pixelSize) const {
+    pixelSize = std::clamp(pixelSize, 1, kMaxAtlasPixels);
+    auto above = atlases_.lower_bound(pixelSize);
+    if (above != atlases_.end() && above->first * 2 <= pixelSize * 3) return above->second.get();
+    if (above != atlases_.begin() && std::prev(above)->first * 5 >= pixelSize * 4)
+      return std::prev(above)->second.get();
+    return nullptr;
+  }
+  /// Whether the atlas of exactly this pixel size is built.
+  bool Built(int pixelSize) const { return atlases_.count(std::clamp(pixelSize, 1, kMaxAtlasPixels)) != 0; }
 
  private:
   struct Face;

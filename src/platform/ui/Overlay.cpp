@@ -1,6 +1,7 @@
 #include "platform/ui/Overlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <limits>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/TextLabel.h"
 
 namespace chimera {
 
@@ -46,6 +48,8 @@ Overlay::Overlay(Engine& engine, std::string fontFile) : engine_(engine), fontFi
     input->AddPressFilter([this](Vector2 point) { return TakePress(point); });
   engine.AddHook(
       FramePhase::PointerEvents, [this] { RoutePointer(); }, this);
+  engine.AddHook(
+      FramePhase::LoadScenes, [this] { QueueSceneSizes(); }, this);
   engine.AddHook(
       FramePhase::LateUpdate, [this] { Draw(); }, this);
   // Canvases that were enabled before the overlay existed register now.
@@ -104,6 +108,7 @@ void Overlay::Draw() {
   if (!list) return;
   list->quads.clear();
   if (const Graphics* graphics = engine_.FindService<Graphics>(); graphics && !graphics->buildsPicture()) return;
+  BuildQueuedAtlas();
   Walk([this](Graphic& graphic, const RectFrame& frame) { graphic.Draw(*this, frame); });
 }
 
@@ -135,17 +140,70 @@ int Overlay::TextureId(const std::shared_ptr<const OverlayTexture>& texture) {
   return it->second;
 }
 
-const GlyphAtlas* Overlay::Atlas(int pixelSize) {
+Font* Overlay::LoadedFont() {
   if (fontFailed_) return nullptr;
+  if (font_) return font_.get();
   std::string error;
-  if (!font_) font_ = Font::Load(fontFile_, error);
-  const GlyphAtlas* atlas = font_ ? font_->Atlas(pixelSize, error) : nullptr;
+  font_ = Font::Load(fontFile_, error);
+  if (!font_) {
+    fontFailed_ = true;
+    engine_.log().Warning("Overlay: " + error + "; text labels are not drawn");
+  }
+  return font_.get();
+}
+
+const GlyphAtlas* Overlay::Atlas(int pixelSize) {
+  Font* font = LoadedFont();
+  if (!font) return nullptr;
+  if (const GlyphAtlas* near = font->NearBuilt(pixelSize)) return near;
+  return BuildAtlas(*font, pixelSize);
+}
+
+const GlyphAtlas* Overlay::BuildAtlas(Font& font, int pixelSize) {
+  std::string error;
+  const GlyphAtlas* atlas = font.Atlas(pixelSize, error);
   if (!atlas) {
     fontFailed_ = true;
     font_.reset();
     engine_.log().Warning("Overlay: " + error + "; text labels are not drawn");
   }
   return atlas;
+}
+
+void Overlay::QueueSceneSizes() {
+  if (engine_.sceneLoads() == scenesSeen_) return;
+  scenesSeen_ = engine_.sceneLoads();
+  std::vector<int> sizes;
+  for (GameObject* root : engine_.Roots()) {
+    for (TextLabel* label : root->GetComponentsInChildren<TextLabel>(true)) {
+      // Text in the world changes size with the camera: it has no size of its own to build for.
+      const Canvas* canvas = label->gameObject().GetComponentInParent<Canvas>();
+      if (!canvas || canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
+      float pixels = label->fontSize * canvas->scaleFactor();
+      for (const Transform* node = &label->transform(); node && node != &canvas->transform(); node = node->parent())
+        pixels *= std::fabs(node->localScale().y);
+      if (!(pixels >= 1) || !std::isfinite(pixels)) continue;
+      sizes.push_back(static_cast<int>(std::lround(pixels)));
+    }
+  }
+  // The queue's back is built first: the scene's own sizes, then what was queued before, and
+  // after the first scene's, once, a ladder of sizes half as large again as the one before,
+  // from which any other size is drawn with little loss.
+  if (scenesSeen_ == 1) queuedSizes_.insert(queuedSizes_.begin(), {128, 90, 60, 40, 27, 18, 12, 8});
+  std::sort(sizes.begin(), sizes.end());
+  sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+  queuedSizes_.insert(queuedSizes_.end(), sizes.begin(), sizes.end());
+}
+
+void Overlay::BuildQueuedAtlas() {
+  Font* font = queuedSizes_.empty() ? nullptr : LoadedFont();
+  while (font && !queuedSizes_.empty()) {
+    const int size = queuedSizes_.back();
+    queuedSizes_.pop_back();
+    if (font->Built(size)) continue;
+    BuildAtlas(*font, size);
+    return;
+  }
 }
 
 bool Overlay::TakePress(Vector2 screenPoint) {

@@ -44,8 +44,12 @@ class Overlay : public Service {
   void AddQuad(const OverlayQuad& quad);
   /// The draw-list id of a texture, registered on first use; 0 when there is no draw list.
   int TextureId(const std::shared_ptr<const OverlayTexture>& texture);
-  /// The font's glyph atlas at a pixel size (built once per size), or null when the font cannot
-  /// be read or proves damaged; that is reported once, as a warning, and no text is drawn after.
+  /// The font's glyph atlas for a pixel size, or null when the font cannot be read or proves
+  /// damaged; that is reported once, as a warning, and no text is drawn after. Atlases are built
+  /// for the sizes the labels of a scene have when it loads, and for a ladder of sizes, one a
+  /// frame from then on; any other size (text that grows or shrinks, text in the world) is drawn
+  /// from a near atlas already built, so that no frame stops to build one. Only a size with no
+  /// atlas near it is built at once.
   const GlyphAtlas* Atlas(int pixelSize);
 
  private:
@@ -63,6 +67,14 @@ class Overlay : public Service {
   template <class Visit>
   void Walk(Visit&& visit) const;
   bool TakePress(Vector2 screenPoint);
+  /// The font, read on first use; null once it proved unusable (reported then).
+  Font* LoadedFont();
+  /// Builds an atlas now; a damaged font is reported and used no more.
+  const GlyphAtlas* BuildAtlas(Font& font, int pixelSize);
+  /// Queues the sizes of the labels of a scene that has just loaded, inactive ones included.
+  void QueueSceneSizes();
+  /// Builds the next queued atlas, if any.
+  void BuildQueuedAtlas();
   void RoutePointer();
 
   Engine& engine_;
@@ -75,6 +87,8 @@ class Overlay : public Service {
   std::string fontFile_;
   std::unique_ptr<Font> font_;
   bool fontFailed_ = false;
+  int scenesSeen_ = 0;            // the engine's scene loads, when sizes were last queued
+  std::vector<int> queuedSizes_;  // pixel sizes to build atlases for, the next one last
 };
 
 }  // namespace chimera

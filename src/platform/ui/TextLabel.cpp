@@ -24,10 +24,12 @@ void TextLabel::Draw(Overlay& overlay, const RectFrame& frame) {
   const GlyphAtlas* atlas = overlay.Atlas(pixelSize);
   if (!atlas) return;
 
-  if (pixelSize != laidOutPixels_ || alignment != laidOutAlignment_ || text_ != laidOutText_) {
+  if (pixelSize != laidOutPixels_ || atlas != laidOutAtlas_ || alignment != laidOutAlignment_ ||
+      text_ != laidOutText_) {
     LayoutText(text_, *atlas, static_cast<float>(pixelSize) / static_cast<float>(atlas->pixelSize), alignment, items_);
     laidOutText_ = text_;
     laidOutPixels_ = pixelSize;
+    laidOutAtlas_ = atlas;
     laidOutAlignment_ = alignment;
     WarnAboutMissingIcons();
   }

@@ -39,6 +39,7 @@ class TextLabel : public Graphic {
   std::vector<TextItem> items_;
   std::string laidOutText_;
   int laidOutPixels_ = 0;
+  const GlyphAtlas* laidOutAtlas_ = nullptr;  // a size may be drawn from another atlas until its own is built
   TextAlignment laidOutAlignment_ = TextAlignment::MiddleCenter;
 };
 

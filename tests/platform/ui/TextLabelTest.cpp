@@ -222,5 +222,20 @@ TEST_F(TextLabelTest, TextLargerThanTheBiggestAtlasIsScaledUpFromIt) {
               (biggest.ascent - biggest.descent) * 500.0f / Font::kMaxAtlasPixels, 1e-2f);
 }
 
+TEST_F(TextLabelTest, TextAtASizeWithoutItsOwnAtlasIsDrawnFromTheNearestAtItsOwnSize) {
+  label.SetText("Wide");
+  Frame();
+  ASSERT_EQ(drawList.quads.size(), 4u);
+  const float width = drawList.quads.back().x1 - drawList.quads.front().x0;
+  for (float scale : {1.1f, 0.75f}) {
+    // 40 and 27 pixels: no frame stops to build an atlas while text grows or shrinks.
+    rect.transform().SetLocalScale({scale, scale, 1});
+    Frame();
+    ASSERT_EQ(drawList.quads.size(), 4u) << scale;
+    EXPECT_EQ(drawList.quads[0].texture, GlyphTexture()) << scale;
+    EXPECT_NEAR(drawList.quads.back().x1 - drawList.quads.front().x0, width * scale, 2.0f) << scale;
+  }
+}
+
 }  // namespace
 }  // namespace chimera::testing
