@@ -187,6 +187,9 @@ class Engine {
   void PaceBuild();
   /// Whether a build ahead is under way (and so the build running now, if any, is that one).
   bool buildingAhead() const;
+  /// Runs a build ahead to its end now, for whoever needs the content loader (it serves one
+  /// build at a time); nothing when there is none.
+  void FinishPreparedScene();
   int activeSceneIndex() const { return activeScene_; }
   /// How many scenes have been loaded so far, reloads included.
   int sceneLoads() const { return sceneLoads_; }
@@ -249,7 +252,6 @@ class Engine {
   void FinishObject(GameObject& object);  // callbacks of a destroyed hierarchy
   void FreeObject(GameObject& object);    // delete a finished hierarchy
   void ProcessSceneLoad();
-  void FinishPreparedScene();
 
   Time time_;
   Log log_;

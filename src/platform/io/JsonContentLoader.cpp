@@ -123,6 +123,8 @@ bool JsonContentLoader::BuildScene(Engine& engine, const std::string& path, std:
                                    std::vector<std::string>& problems) {
   io::ProblemList list(problems);
   io::Place file{path, {}, {}};
+  // Only the frame can ask while a build ahead waits for its next slice; the build goes first.
+  if (session_ && engine.buildingAhead()) engine.FinishPreparedScene();
   if (session_) {
     list.Add(file, "a scene cannot be built while another file loads");
     return false;

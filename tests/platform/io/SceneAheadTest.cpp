@@ -68,6 +68,16 @@ TEST_F(SceneAheadTest, WhatIsLoadedWhileASceneIsBuiltAheadWaitsForTheBuild) {
   EXPECT_EQ(engine.Roots().size(), 1500u);
 }
 
+TEST_F(SceneAheadTest, TheLoaderAskedDirectlyDuringABuildAheadFinishesItFirst) {
+  engine.PrepareScene(1);
+  engine.Frame(1.0f / 60.0f);
+  std::vector<GameObject*> copy = Build("scenes/Game.json");  // as the inspector saves a scene
+  EXPECT_EQ(copy.size(), 3u);
+  for (GameObject* root : copy) engine.DestroyImmediate(*root);
+  ASSERT_TRUE(engine.LoadSceneNow(1));
+  EXPECT_EQ(engine.Roots().size(), 1500u);
+}
+
 TEST_F(SceneAheadTest, ABrokenScenePreparedAheadIsReportedWhenLoadedAndLeavesNothing) {
   const size_t before = engine.ObjectCount();
   LogCapture log(engine.log());
