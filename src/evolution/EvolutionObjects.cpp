@@ -11,6 +11,7 @@ void EvolutionObjects::OnTriggerEnter(Collider& other) {
   GameObject& body = other.gameObject();
   if (!body.CompareTag(Tags::Player)) return;
   if (pickEffect) engine().Instantiate(*pickEffect, transform().position(), transform().rotation());
+  OnPicked.Invoke(&gameObject());
   if (EvolutionLogic* logic = body.GetComponent<EvolutionLogic>())
     logic->EVOLVE_COUNT(EvolutionLogic::AddPoints(logic->pointCollected, numberAdded));
   engine().Destroy(gameObject());

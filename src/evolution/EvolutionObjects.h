@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/CallbackEvent.h"
 #include "platform/core/Component.h"
 
 namespace chimera {
@@ -11,8 +12,10 @@ class EvolutionObjects : public Component {
   int numberAdded = 0;
   /// An effect template cloned where the pick-up was taken, or none; scene data.
   Ref<GameObject> pickEffect;
+  /// Raised with the pick-up's object when the creature takes it; bound in the prefab.
+  CallbackEvent OnPicked;
 
-  /// A collider tagged "Player": clones the effect, adds the points to the EvolutionLogic on its node
+  /// A collider tagged "Player": clones the effect, raises OnPicked, adds the points to the EvolutionLogic on its node
   /// and removes the pick-up.
   void OnTriggerEnter(Collider& other) override;
 };

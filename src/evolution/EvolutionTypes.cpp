@@ -48,7 +48,8 @@ void RegisterEvolutionTypes() {
   Reflect<EvolutionObjects>("EvolutionObjects")
       .Base<Component>()
       .Field<&EvolutionObjects::numberAdded>("numberAdded")
-      .Field<&EvolutionObjects::pickEffect>("pickEffect");
+      .Field<&EvolutionObjects::pickEffect>("pickEffect")
+      .Field<&EvolutionObjects::OnPicked>("OnPicked");
 }
 
 }  // namespace chimera

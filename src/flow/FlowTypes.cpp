@@ -9,6 +9,7 @@
 #include "flow/ModalPanel.h"
 #include "flow/PlayAnimationFX.h"
 #include "flow/PopEffect.h"
+#include "flow/PopNumber.h"
 #include "flow/Rotate.h"
 #include "flow/SetSortingOrder.h"
 #include "flow/ShowUnlockedPart.h"
@@ -75,6 +76,7 @@ void RegisterFlowTypes() {
       .Field<&LevelManager::EnemyFightState2>("EnemyFightState2")
       .Field<&LevelManager::EnemyGotHit>("EnemyGotHit")
       .Field<&LevelManager::PlayerGotHit>("PlayerGotHit")
+      .Field<&LevelManager::lastPunch>("lastPunch")
       .Field<&LevelManager::playerLife>("playerLife")
       .Field<&LevelManager::enemyLife>("enemyLife")
       .Field<&LevelManager::gameover>("gameover")
@@ -174,6 +176,21 @@ void RegisterFlowTypes() {
       .Field<&PopEffect::destroyWhenDone>("destroyWhenDone")
       .Method<&PopEffect::Play>("Play")
       .Method<&PopEffect::Finish>("Finish");
+  Reflect<PopNumber>("PopNumber")
+      .Base<Component>()
+      .Field<&PopNumber::numberObject>("numberObject")
+      .Field<&PopNumber::rise>("rise")
+      .Field<&PopNumber::lifeTime>("lifeTime")
+      .Field<&PopNumber::height>("height")
+      .Field<&PopNumber::fighterHeight>("fighterHeight")
+      .Field<&PopNumber::gainColor>("gainColor")
+      .Field<&PopNumber::lossColor>("lossColor")
+      .Field<&PopNumber::wallColor>("wallColor")
+      .Method<&PopNumber::ShowGate>("ShowGate")
+      .Method<&PopNumber::ShowGem>("ShowGem")
+      .Method<&PopNumber::ShowWall>("ShowWall")
+      .Method<&PopNumber::ShowEnemyHit>("ShowEnemyHit")
+      .Method<&PopNumber::ShowPlayerHit>("ShowPlayerHit");
   Reflect<Rotate>("Rotate").Base<Component>().Field<&Rotate::rotation>("rotation");
   Reflect<SetSortingOrder>("SetSortingOrder").Base<Component>().Field<&SetSortingOrder::sortingOrder>("sortingOrder");
   Reflect<PlayAnimationFX>("PlayAnimationFX")

@@ -45,6 +45,8 @@ class LevelManager : public Component {
   CallbackEvent EnemyGotHit;
   /// Raised with this manager on every hit of the player.
   CallbackEvent PlayerGotHit;
+  /// The strength of the villain's latest punch on the player; set by DamagePlayer.
+  float lastPunch = 0;
   /// The player's life, from 100; hits take from it and the shown meter writes back into it.
   float playerLife = 100;
   /// The villain's life as its meter shows it, from 100; only the meter step writes it.

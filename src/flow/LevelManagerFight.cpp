@@ -54,6 +54,7 @@ void LevelManager::DamageEnemy() {
 
 void LevelManager::DamagePlayer(float dm) {
   playerLife -= dm;
+  lastPunch = dm;
   PlayerGotHit.Invoke(this);
   if (UIManager::instance) UIManager::instance->PLAYER_LIFE(playerLife);
   if (gameover) return;

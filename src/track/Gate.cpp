@@ -56,10 +56,11 @@ int Shown(int count, int factor) {
 
 }  // namespace
 
+bool Gate::Helps() const { return gateType == GateType::MUL || (gateType == GateType::ADD && ren); }
+
 void Gate::Start() {
   if (headerRen) {
-    bool helps = gateType == GateType::MUL || (gateType == GateType::ADD && ren);
-    if (Material* header = headerRen->material()) header->color = helps ? positiveColor : negativeColor;
+    if (Material* header = headerRen->material()) header->color = Helps() ? positiveColor : negativeColor;
   }
   if (canMove) Move.Invoke();
 }

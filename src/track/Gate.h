@@ -58,6 +58,8 @@ class Gate : public Component {
   /// Header colour of gates that harm.
   Color negativeColor = Color::White();
 
+  /// Whether passing the gate helps the creature (green header) rather than harms it (red).
+  bool Helps() const;
   /// Colours the header and raises Move when asked.
   void Start() override;
   /// A "Player" passing through: the partner switches off and the counts apply.

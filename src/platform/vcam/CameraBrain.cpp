@@ -1,5 +1,7 @@
 #include "platform/vcam/CameraBrain.h"
 
+#include <cmath>
+
 #include "platform/core/Easing.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -16,6 +18,14 @@ const Transform* Subject(const VirtualCamera& camera) {
 }  // namespace
 
 void CameraBrain::OnEnable() { CameraRegistry::Of(engine()).Add(*this); }
+
+void CameraBrain::Shake(float strength) {
+  if (!std::isfinite(strength) || strength <= 0) return;
+  const float left = shakeAge_ < shakeTime ? shakeStrength_ * (1 - shakeAge_ / shakeTime) : 0;
+  if (strength < left) return;
+  shakeStrength_ = strength;
+  shakeAge_ = 0;
+}
 
 void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
   if (chosen != active_.Get()) {
@@ -50,7 +60,14 @@ void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
       }
     }
   }
-  transform().SetPositionAndRotation(state.position, state.rotation);
+  sway_ = Vector3::Zero();
+  if (shakeAge_ < shakeTime && shakeTime > 0) {
+    // Incommensurate frequencies, so the sway never settles into a visible loop.
+    const float fade = shakeStrength_ * (1 - shakeAge_ / shakeTime) * chosen->shakeGain;
+    sway_ = Vector3(std::sin(shakeAge_ * 67.0f), std::sin(shakeAge_ * 83.0f + 1.3f), 0) * fade;
+    shakeAge_ += deltaTime;
+  }
+  transform().SetPositionAndRotation(state.position + state.rotation * sway_, state.rotation);
   if (Camera* camera = gameObject().GetComponent<Camera>()) camera->fieldOfView = state.fieldOfView;
   shown_ = state;
   hasShown_ = true;

@@ -3,6 +3,9 @@
 // LateUpdate: it shows the live virtual camera of highest priority (among equals, the latest
 // activated) and, when that choice changes, blends over defaultBlend seconds from the pose it
 // showed at that moment. Without any live virtual camera it leaves the camera where it is.
+// A shake sways the camera on top of what it shows, fading out over shakeTime; the sway is a
+// fixed function of the shake's age, so a run with a fixed frame time shakes the same way every
+// time, and it never enters what a blend starts from.
 
 #include "platform/core/Component.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -13,6 +16,14 @@ class CameraBrain : public Component {
  public:
   /// Seconds of an eased blend to a newly chosen camera; 0 cuts.
   float defaultBlend = 2;
+  /// Seconds a shake lasts, fading out; set in the editor.
+  float shakeTime = 0.35f;
+
+  /// Sways the camera by up to strength world units, times the shown camera's shakeGain; a
+  /// weaker shake than the one still running is ignored. Bound to event lists.
+  void Shake(float strength);
+  /// The sway added this frame, in the camera's own axes; zero without a shake.
+  const Vector3& shakeOffset() const { return sway_; }
 
   /// The camera shown, or blended to; null when none is live.
   VirtualCamera* activeCamera() const { return active_.Get(); }
@@ -36,6 +47,9 @@ class CameraBrain : public Component {
   bool blending_ = false;
   bool hasShown_ = false;
   bool listed_ = false;  // in the registry's list
+  float shakeStrength_ = 0;
+  float shakeAge_ = 0;
+  Vector3 sway_;
 };
 
 }  // namespace chimera

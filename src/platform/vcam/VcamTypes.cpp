@@ -18,9 +18,14 @@ void RegisterVcamTypes() {
       .Field<&VirtualCamera::lookAt>("lookAt")
       .Field<&VirtualCamera::followOffset>("followOffset")
       .Field<&VirtualCamera::damping>("damping")
-      .Field<&VirtualCamera::fieldOfView>("fieldOfView");
+      .Field<&VirtualCamera::fieldOfView>("fieldOfView")
+      .Field<&VirtualCamera::shakeGain>("shakeGain");
   Reflect<MixingCamera>("MixingCamera").Base<VirtualCamera>().Field<&MixingCamera::weights>("weights");
-  Reflect<CameraBrain>("CameraBrain").Base<Component>().Field<&CameraBrain::defaultBlend>("defaultBlend");
+  Reflect<CameraBrain>("CameraBrain")
+      .Base<Component>()
+      .Field<&CameraBrain::defaultBlend>("defaultBlend")
+      .Field<&CameraBrain::shakeTime>("shakeTime")
+      .Method<&CameraBrain::Shake>("Shake");
   Reflect<FreeFlyCamera>("FreeFlyCamera")
       .Base<Component>()
       .Field<&FreeFlyCamera::isOn>("isOn")

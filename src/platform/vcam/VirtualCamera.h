@@ -47,6 +47,8 @@ class VirtualCamera : public Component {
   float damping = 0;
   /// Vertical field of view in degrees.
   float fieldOfView = 60;
+  /// How much of a brain's shake this camera passes on: 1 all of it, 0 none (a still view).
+  float shakeGain = 1;
 
   /// The state as of this frame's update.
   const CameraState& state() const { return state_; }

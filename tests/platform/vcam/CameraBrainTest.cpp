@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,55 @@ TEST_F(CameraBrainTest, BadMixingWeightsWarnOnceAndChangeNothing) {
   EXPECT_EQ(log.Warnings(), 1);
   EXPECT_EQ(mixer.GetWeight(0), 0.0f) << "a negative weight counts as none";
   EXPECT_EQ(mixer.weights.size(), 1u);
+}
+
+TEST_F(CameraBrainTest, AShakeSwaysTheViewFadesOutAndRepeatsFrameForFrame) {
+  brain.defaultBlend = 0;
+  brain.shakeTime = 1;
+  VirtualCamera& view = AddCamera("view", {0, 0, 0}, 90, 50);
+  const auto sway = [&](float strength) {
+    std::vector<Vector3> shown;
+    brain.Shake(strength);
+    for (int i = 0; i < 6; ++i) {
+      engine.Frame(0.1f);
+      shown.push_back(shownPosition());
+    }
+    return shown;
+  };
+  Frames(1);
+  const std::vector<Vector3> first = sway(0.5f);
+  float largest = 0;
+  for (size_t i = 0; i < first.size(); ++i) {
+    largest = std::max(largest, first[i].Magnitude());
+    EXPECT_LE(first[i].Magnitude(), 0.5f * std::sqrt(2.0f) + 1e-4f) << i;
+    // Sideways and up in the camera's own axes: a camera looking along +X never sways along X.
+    EXPECT_NEAR(first[i].x, 0, 1e-5f) << i;
+  }
+  EXPECT_GT(largest, 0.1f) << "the view sways";
+  Frames(5);
+  EXPECT_EQ(shownPosition(), (Vector3{0, 0, 0})) << "the shake is over after shakeTime";
+  EXPECT_EQ(sway(0.5f), first) << "the same shake sways the same way every time";
+
+  Frames(10);
+  brain.Shake(1);
+  engine.Frame(0.1f);
+  const Vector3 strong = shownPosition();
+  brain.Shake(0.01f);  // weaker than what is left of the running one: ignored
+  engine.Frame(0.1f);
+  EXPECT_GT(shownPosition().Magnitude(), 0.05f);
+  EXPECT_NE(shownPosition(), strong);
+
+  Frames(10);
+  view.shakeGain = 0;
+  brain.Shake(1);
+  Frames(3);
+  EXPECT_EQ(shownPosition(), (Vector3{0, 0, 0})) << "a still view does not shake";
+  Frames(10);
+  brain.Shake(std::nanf(""));
+  brain.Shake(-1);
+  view.shakeGain = 1;
+  Frames(1);
+  EXPECT_EQ(shownPosition(), (Vector3{0, 0, 0})) << "a shake of no strength is none";
 }
 
 }  // namespace
