@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libsqlite3-dev libimgui-dev googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()
