@@ -112,6 +112,10 @@ void RagdollSystem::RemoveFromBody(GameObject* object) {
 
 void RagdollSystem::DeactivateRagdoll() {
   SetAnimated(animatorHolder, animator, true);
+  for (Ref<Animator>& rig : stilled_) {
+    if (rig) rig->SetEnabled(true);
+  }
+  stilled_.clear();
   SetBodiesLimp(rigidbodies, false);
   SetCollidersSolid(colliders, false);
   if (mainBody) mainBody->SetConstraints(RigidbodyConstraints::FreezeAll);
@@ -128,6 +132,13 @@ void RagdollSystem::ActivateRagdoll() {
     joint->SetAutoConfigureConnectedAnchor(true);
   }
   SetAnimated(animatorHolder, animator, false);
+  // A limp body is the physics' to move: rigs still walking or punching below it (a creature's
+  // leg and arm sets) would keep posing the limbs in mid-air.
+  for (Animator* rig : gameObject().GetComponentsInChildren<Animator>()) {
+    if (!rig->enabled()) continue;
+    rig->SetEnabled(false);
+    stilled_.emplace_back(rig);
+  }
   SetBodiesLimp(rigidbodies, true);
   SetCollidersSolid(colliders, true);
   // A ragdoll that never got a main body still goes limp; there is just nothing to detach.

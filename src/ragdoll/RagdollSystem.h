@@ -54,16 +54,22 @@ class RagdollSystem : public Component {
   void JoinToBody(CharacterJoint* joint);
   /// Forgets the bodies, colliders and joints of a removed limb.
   void RemoveFromBody(GameObject* object);
-  /// Goes limp: joints re-anchored, the rig hidden, bodies dynamic, colliders solid, the main body detached.
+  /// Goes limp: joints re-anchored, the rig hidden, every rig animation below the node stopped,
+  /// bodies dynamic, colliders solid, the main body detached.
   void ActivateRagdoll();
   /// Throws the main body with ThrowForce, as forceMode says.
   void AddForceToRagdoll();
-  /// Back to animated: the rig shown, bodies kinematic, colliders off, the main body frozen.
+  /// Back to animated: the rig shown and its animations going again, bodies kinematic, colliders
+  /// off, the main body frozen.
   void DeactivateRagdoll();
   /// Collects what the collection flags ask for from the node and everything below it.
   void GetAllItemsRecussive(Transform& node);
   /// The throw: the node's forward minus force times forceDirectionOffset.
   Vector3 ThrowForce() const;
+
+ private:
+  /// The rig animations the switch to the ragdoll stopped, to be started again on the way back.
+  std::vector<Ref<Animator>> stilled_;
 };
 
 /// A smaller switch for a prebuilt ragdoll without joints or main body.

@@ -104,6 +104,24 @@ TEST_F(RagdollTest, ActivatingMakesEveryBodyDynamicAndDetachesTheMainBody) {
   EXPECT_EQ(ragdoll->mainBody->constraints(), RigidbodyConstraints::None);
 }
 
+TEST_F(RagdollTest, AThrownCharactersRigsStopAnimatingAndGoOnWhenItIsAnimatedAgain) {
+  // A creature's leg and arm sets each have their own animation below the character.
+  Animator& legs = world.Make("LegSet", character).AddComponent<Animator>();
+  GameObject& body = world.Make("Body", character);
+  Animator& arms = world.Make("ArmSet", &body).AddComponent<Animator>();
+  Animator& idle = world.Make("SpareSet", character).AddComponent<Animator>();
+  idle.SetEnabled(false);  // a set not in use
+  world.Step();
+  ragdoll->JoinToBody(&Limb("Leg"));
+  ragdoll->ActivateRagdoll();
+  EXPECT_FALSE(legs.enabled());
+  EXPECT_FALSE(arms.enabled());
+  ragdoll->DeactivateRagdoll();
+  EXPECT_TRUE(legs.enabled());
+  EXPECT_TRUE(arms.enabled());
+  EXPECT_FALSE(idle.enabled()) << "a set that was off stays off";
+}
+
 TEST_F(RagdollTest, APrebuiltRagdollIsCollectedAndPutIntoTheAnimatedState) {
   GameObject& rig = world.Make("Rig", character);
   GameObject& hips = world.Make("Hips", &rig);
