@@ -183,6 +183,7 @@ void RegisterFlowTypes() {
       .Field<&PopNumber::lifeTime>("lifeTime")
       .Field<&PopNumber::height>("height")
       .Field<&PopNumber::fighterHeight>("fighterHeight")
+      .Field<&PopNumber::spread>("spread")
       .Field<&PopNumber::gainColor>("gainColor")
       .Field<&PopNumber::lossColor>("lossColor")
       .Field<&PopNumber::wallColor>("wallColor")

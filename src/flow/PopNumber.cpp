@@ -63,8 +63,14 @@ void PopNumber::Pop(const std::string& text, const Vector3& at, const Color& col
   Transform* node = &number.transform();
   Ref<GameObject> owner(&number);
   Ref<Transform> followed(follow);
-  // Left, middle, right in turn across the view, so that numbers in quick succession stand apart.
-  const float side = static_cast<float>(popped_++ % 3 - 1) * spread;
+  // Numbers in quick succession stand apart across the view: the middle, right, left in turn. One
+  // after a quiet moment takes the middle again.
+  const float now = engine().time().time;
+  if (now - lastPop_ > lifeTime) column_ = 0;
+  lastPop_ = now;
+  static constexpr float kColumns[] = {0, 1, -1};
+  const float side = kColumns[column_] * spread;
+  column_ = (column_ + 1) % 3;
   const Camera* camera = Camera::main(engine());
   const Vector3 across = camera ? camera->transform().right() : Vector3(0, 0, 1);
   const Vector3 offset = (follow ? at - follow->position() : at) + across * side;

@@ -175,9 +175,15 @@ TEST_F(PopNumberTest, NumbersInQuickSuccessionStandApart) {
   std::vector<GameObject*> shown = Shown();
   ASSERT_EQ(shown.size(), 3u);
   // The camera looks along +Z, so across the view is X.
-  EXPECT_NEAR(shown[0]->transform().position().x, -0.5f, 1e-4f);
-  EXPECT_NEAR(shown[1]->transform().position().x, 0, 1e-4f);
-  EXPECT_NEAR(shown[2]->transform().position().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(shown[0]->transform().position().x, 0, 1e-4f);
+  EXPECT_NEAR(shown[1]->transform().position().x, 0.5f, 1e-4f);
+  EXPECT_NEAR(shown[2]->transform().position().x, -0.5f, 1e-4f);
+  world.Step(90);  // a quiet moment: the next one takes the middle again
+  pops->ShowEnemyHit(&manager);
+  world.Step();
+  shown = Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NEAR(shown[0]->transform().position().x, 0, 1e-4f);
 }
 
 TEST_F(PopNumberTest, WhatIsNotItsEventShowsNothing) {
