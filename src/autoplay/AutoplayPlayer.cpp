@@ -23,6 +23,7 @@
 #include "flow/ShowUnlockedPart.h"
 #include "flow/UIManager.h"
 #include "locomotion/MovementController.h"
+#include "platform/core/ResidentMemory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -179,11 +180,22 @@ void AutoplayPlayer::AfterFrame() {
     return;
   }
   FollowAttempt();
+  if (!failure_.empty()) return;
+  if (std::optional<std::string> broken = health_.Check(engine_)) {
+    failure_ = *broken + " at frame " + std::to_string(engine_.time().frameCount);
+    Say(failure_);
+    engine_.RequestQuit(1);
+    return;
+  }
   UpdateMilestone();
   if (!failure_.empty()) return;
   if (now_.reached >= Milestone::Outcome) ++now_.framesAtOutcome;
   if (goalReached()) {
-    if (now_.reached < Milestone::Outcome || now_.framesAtOutcome >= kOutcomeFrames) engine_.RequestQuit(0);
+    if (now_.reached < Milestone::Outcome || now_.framesAtOutcome >= kOutcomeFrames) {
+      if (!endSaid_) Say("ends with " + Figures());
+      endSaid_ = true;
+      engine_.RequestQuit(0);
+    }
     return;
   }
   if (now_.gesture) {
@@ -217,8 +229,20 @@ void AutoplayPlayer::FollowAttempt() {
   sceneSeen_ = true;
   attemptScene_ = levels;
   const std::string name = levels->currentLevel ? levels->currentLevel->gameObject().name : "no level";
+  health_.Measure(engine_);
   Say("attempt " + std::to_string(attempt_ + 1) + " of " + std::to_string(goal_.attempts) + " plays " + name +
-      ", entry " + std::to_string(levels->level) + " of the catalogue");
+      ", entry " + std::to_string(levels->level) + " of the catalogue; " + Figures());
+}
+
+std::string AutoplayPlayer::Figures() const {
+  std::string figures = std::to_string(Object::LiveCount()) + " live objects, " +
+                        std::to_string(engine_.objectsKeptByLastLoad()) + " kept across the last scene load";
+  if (std::optional<long long> resident = ResidentBytes()) {
+    char text[48];
+    std::snprintf(text, sizeof text, ", %.1f MB resident", static_cast<double>(*resident) / (1024.0 * 1024.0));
+    figures += text;
+  }
+  return figures;
 }
 
 bool AutoplayPlayer::WantsWin() const {

@@ -10,6 +10,7 @@
 
 #include "autoplay/Gesture.h"
 #include "autoplay/Milestone.h"
+#include "autoplay/PhysicsHealth.h"
 #include "autoplay/PlaygroundWalk.h"
 #include "common/CreateMonsterPhase.h"
 #include "platform/core/Engine.h"
@@ -102,6 +103,8 @@ class AutoplayPlayer {
   int PartsWanted(const MonsterCreateData& phase, ReferenceBody& body) const;
   /// Says what the player does, on the log.
   void Say(const std::string& what);
+  /// The live engine objects and the resident memory, as a long run watches them.
+  std::string Figures() const;
 
   Engine& engine_;
   ScriptedInput& script_;
@@ -137,6 +140,9 @@ class AutoplayPlayer {
   std::string failure_;
   /// In a scene with a walker driven by the keys, the walk check instead of a level.
   std::optional<PlaygroundWalk> walk_;
+  /// Every body of the attempt's scene, checked after each frame against the attempt's level.
+  PhysicsHealth health_;
+  bool endSaid_ = false;
 };
 
 }  // namespace chimera

@@ -659,6 +659,7 @@ void Engine::FinishPreparedScene() {
 
 bool Engine::LoadSceneNow(int index) {
   auto timing = frameStats_.Time(FramePart::SceneLoading);
+  const size_t liveBefore = Object::LiveCount();
   std::vector<std::string> problems;
   std::vector<GameObject*> built;
   // The loader serves one build at a time.
@@ -683,10 +684,12 @@ bool Engine::LoadSceneNow(int index) {
     RequestQuit(3);
     return false;
   }
+  const size_t madeByBuild = Object::LiveCount() - liveBefore;
   // The old scene goes before the new one wakes, so the new managers take the instance slots.
   for (GameObject* root : Roots()) {
     if (!root->persistent_) DestroyImmediate(*root);
   }
+  keptByLastLoad_ = Object::LiveCount() - madeByBuild;
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& c) { return !c; }),
       pendingStart_.end());

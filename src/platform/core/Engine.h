@@ -193,6 +193,9 @@ class Engine {
   int activeSceneIndex() const { return activeScene_; }
   /// How many scenes have been loaded so far, reloads included.
   int sceneLoads() const { return sceneLoads_; }
+  /// How many Objects outlived the last scene change: those kept on purpose, the services' and
+  /// the loaded assets. Played scene after scene, it must come back to the same figure.
+  size_t objectsKeptByLastLoad() const { return keptByLastLoad_; }
   /// Loads (once) and returns the asset at a path relative to the assets folder; null with the
   /// problems logged when it cannot be loaded.
   Object* LoadAsset(const std::string& path, std::vector<std::string>* problems = nullptr);
@@ -282,6 +285,7 @@ class Engine {
   int pendingSceneDelay_ = 0;
   int activeScene_ = -1;
   int sceneLoads_ = 0;
+  size_t keptByLastLoad_ = 0;
   FrameStats frameStats_;
   std::unique_ptr<PreparedScene> prepared_;
   uint64_t seed_ = 1;

@@ -53,6 +53,11 @@ Object::~Object() {
   table.free.push_back(handleIndex_);
 }
 
+size_t Object::LiveCount() {
+  const HandleTable& table = Handles();
+  return table.slots.size() - 1 - table.free.size();
+}
+
 const TypeInfo& Object::Type() const {
   if (!type_) type_ = &TypeRegistry::Of(*this);
   return *type_;

@@ -3,6 +3,7 @@
 // Object with a handle; a Ref<T> holds the handle, never a raw pointer, and reads as empty from
 // the moment its target has been removed. That is what "live" means throughout the game.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,10 @@ class Object {
 
   uint32_t HandleIndex() const { return handleIndex_; }
   uint32_t HandleGeneration() const { return handleGeneration_; }
+
+  /// How many Objects exist right now, in every engine: what a reload must bring back to the
+  /// same figure, or something outlives its scene.
+  static size_t LiveCount();
 
  private:
   uint32_t handleIndex_;
