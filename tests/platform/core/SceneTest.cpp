@@ -82,6 +82,23 @@ TEST_F(SceneTest, ReloadingGivesAFreshAttempt) {
   EXPECT_TRUE(engine.Roots()[0]->activeInHierarchy());
 }
 
+// The figure a long run watches: reload after reload it stays the same, and an object kept on
+// purpose, or one nothing destroys with its scene, shows in it.
+TEST_F(SceneTest, TheObjectsKeptAcrossALoadAreCountedAndComeBackToTheSameFigure) {
+  ASSERT_TRUE(engine.LoadSceneNow(1));
+  ASSERT_TRUE(engine.LoadSceneNow(1));
+  const size_t kept = engine.objectsKeptByLastLoad();
+  ASSERT_TRUE(engine.LoadSceneNow(1));
+  EXPECT_EQ(engine.objectsKeptByLastLoad(), kept);
+  engine.DontDestroyOnLoad(engine.CreateObject("keeper"));
+  ASSERT_TRUE(engine.LoadSceneNow(1));
+  // The object and its transform.
+  EXPECT_EQ(engine.objectsKeptByLastLoad(), kept + 2);
+  const size_t live = Object::LiveCount();
+  ASSERT_TRUE(engine.LoadSceneNow(1));
+  EXPECT_EQ(Object::LiveCount(), live);
+}
+
 TEST_F(SceneTest, ABrokenSceneIsReportedAndNothingOfItRuns) {
   ASSERT_TRUE(engine.LoadSceneNow(1));
   LogCapture log(engine.log());
