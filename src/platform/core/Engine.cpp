@@ -659,7 +659,6 @@ void Engine::FinishPreparedScene() {
 
 bool Engine::LoadSceneNow(int index) {
   auto timing = frameStats_.Time(FramePart::SceneLoading);
-  const size_t liveBefore = Object::LiveCount();
   std::vector<std::string> problems;
   std::vector<GameObject*> built;
   // The loader serves one build at a time.
@@ -684,12 +683,17 @@ bool Engine::LoadSceneNow(int index) {
     RequestQuit(3);
     return false;
   }
-  const size_t madeByBuild = Object::LiveCount() - liveBefore;
+  // The new scene's objects and their components, however long ago they were built.
+  size_t ofNewScene = 0;
+  for (GameObject* root : built) {
+    const std::vector<Component*> parts = root->GetComponentsInChildren<Component>(true);
+    ofNewScene += parts.size() + root->GetComponentsInChildren<Transform>(true).size();
+  }
   // The old scene goes before the new one wakes, so the new managers take the instance slots.
   for (GameObject* root : Roots()) {
     if (!root->persistent_) DestroyImmediate(*root);
   }
-  keptByLastLoad_ = Object::LiveCount() - madeByBuild;
+  keptByLastLoad_ = Object::LiveCount() - ofNewScene;
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& c) { return !c; }),
       pendingStart_.end());
