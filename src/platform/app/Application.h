@@ -96,6 +96,8 @@ class Application {
   /// False with the reason in error; a headless run that cannot have GL goes on without it.
   bool OpenWindow(std::string& error);
   void AddServices();
+  /// Open, not asked to close, the engine not quitting and the frame limit not reached.
+  bool KeepRunning() const;
   void HandleEvents();
   /// F3: shows or hides the frame-time readout.
   void ToggleFrameTimeReadout();

@@ -16,7 +16,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/OverlayDrawList.h"
 #include "platform/render/Screen.h"
 
 namespace chimera {
@@ -113,43 +112,12 @@ struct Application::Window {
   }
 };
 
+// Here, where the window's parts are known, so that they can be freed.
 Application::Application(Engine& engine) : engine_(engine) {}
 
 Application::~Application() { Close(); }
 
 bool Application::DisplayAvailable() { return true; }
-
-bool Application::Open(const ApplicationOptions& options, std::string& error) {
-  if (open_) {
-    error = "the application is already open";
-    return false;
-  }
-  if (!(options.fixedDeltaTime >= 0) || !std::isfinite(options.fixedDeltaTime) || options.maxFrames < 0) {
-    error = "the frame time and the frame limit cannot be negative";
-    return false;
-  }
-  options_ = options;
-  glProblem_.clear();
-  AddServices();
-  if (!options_.nullRenderer && !OpenWindow(error)) {
-    Close();
-    return false;
-  }
-  open_ = true;
-  framesRun_ = 0;
-  lastCounter_ = 0;
-  UpdateSizes();
-  return true;
-}
-
-void Application::AddServices() {
-  Screen* screen = engine_.FindService<Screen>();
-  if (!screen) screen = &engine_.EmplaceService<Screen>(options_.width, options_.height);
-  if (!engine_.FindService<OverlayDrawList>()) engine_.EmplaceService<OverlayDrawList>();
-  if (!engine_.FindService<DebugDraw>()) engine_.EmplaceService<DebugDraw>(options_.gizmos);
-  graphics_ = engine_.FindService<Graphics>();
-  if (!graphics_) graphics_ = &engine_.EmplaceService<Graphics>();
-}
 
 bool Application::OpenWindow(std::string& error) {
   window_ = std::make_unique<Window>();
@@ -203,15 +171,6 @@ void Application::Close() {
   closeRequested_ = false;
 }
 
-bool Application::usesGl() const { return graphics_ && graphics_->usesGl(); }
-
-void Application::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  if (!paused_) lastCounter_ = 0;
-  if (pauseHandler_) pauseHandler_(paused_);
-}
-
 // The browser owns the loop: each animation frame runs one of ours. Run does not return; the
 // page keeps the engine alive, and when the game ends the loop stops and says how it ended.
 int Application::Run() {
@@ -229,22 +188,15 @@ int Application::Run() {
 }
 
 bool Application::RunFrame() {
-  auto goOn = [&] {
-    return open_ && !closeRequested_ && !engine_.quitRequested() &&
-           (options_.maxFrames == 0 || framesRun_ < options_.maxFrames);
-  };
-  if (!goOn()) return false;
-  if (window_) {
-    if (Input* input = engine_.FindService<Input>(); input && !input->source())
-      input->SetSource(std::make_unique<ForwardedInput>(window_->input));
-  }
+  if (!KeepRunning()) return false;
+  if (window_) ForwardLiveInput(engine_, window_->input);
   if (paused_) return true;
   UpdateSizes();
   engine_.Frame(NextDeltaTime());
   ++framesRun_;
   if (frameCallback_) frameCallback_(engine_.time().frameCount);
   chimera_page_frame(framesRun_);
-  return goOn();
+  return KeepRunning();
 }
 
 void Application::UpdateSizes() {
