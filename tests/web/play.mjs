@@ -4,9 +4,10 @@
 //
 // 1. A fresh page is played through the whole assembly with real touches: the gestures are the
 //    desktop autoplay's, recorded at the same picture size, seed and frame time, and sent
-//    through the browser's touch events at the frames they were recorded at. The claimed parts
-//    must reach the browser's storage, and the page must end up showing the Run button the
-//    desktop shows after the same gestures.
+//    through the browser's touch events at the frames they were recorded at (the page holds
+//    the game at each of those frames until the touch is in). The claimed parts must reach the
+//    browser's storage, and the page must end up showing what the desktop shows after the same
+//    gestures: the same creature, the camera at the same place, the Run button.
 //    Hidden, as a phone hides it for another app, the page must run no frames until shown again.
 // 2. The page is reloaded with the autoplay inside it (a URL parameter) and runs to the end of
 //    the track: the claimed parts must have been kept, so nothing is revealed again.
@@ -106,15 +107,23 @@ page.on("console", (message) => consoleLines.push(message.text()));
 page.on("pageerror", (error) => consoleLines.push(`page error: ${error.message}`));
 const touch = await context.newCDPSession(page);
 
-const open = async (args) => {
+const open = async (args, hold) => {
   consoleLines.length = 0;
   bytesServed = 0;
-  await page.goto(`${address}?args=${encodeURIComponent(args.join(" "))}`);
+  await page.goto(`${address}?args=${encodeURIComponent(args.join(" "))}${hold ? `&hold=${hold}` : ""}`);
   await page.waitForFunction(() => window.chimeraFirstFrameMs !== undefined, null, { timeout: 30000 });
   return page.evaluate(() => window.chimeraFirstFrameMs);
 };
 const frameReached = (frame) =>
   page.waitForFunction((f) => Module.framesRun >= f, frame, { polling: "raf", timeout: 120000 });
+// Runs the held page on to a frame and holds it there, so that what is sent next is read by the
+// frame after it; a page that has run past it is counted, as that touch comes late.
+let lateTouches = 0;
+const holdAt = async (frame) => {
+  await page.evaluate((f) => (Module.holdAfterFrame = f), frame);
+  await frameReached(frame);
+  if ((await page.evaluate(() => Module.framesRun)) !== frame) lateTouches += 1;
+};
 const send = (type, at) =>
   touch.send("Input.dispatchTouchEvent", { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
 const stored = () =>
@@ -125,7 +134,7 @@ const stored = () =>
 
 try {
   // --- 1. The assembly by touch ---------------------------------------------------------------
-  const firstFrame = await open(gameArgs);
+  const firstFrame = await open(gameArgs, 1);
   console.log(`web: first frame ${Math.round(firstFrame)} ms after loading began`);
   check(firstFrame < 3000, "the first frame shows within 3 s");
   const download = bytesServed;
@@ -134,14 +143,14 @@ try {
 
   let dragShot = false;
   for (const [index, gesture] of gestures.entries()) {
-    await frameReached(gesture.frame - 1);
+    await holdAt(gesture.frame - 1);
     if (index === 0) await page.screenshot({ path: path.join(outDir, "web-reveal.png") });
     await send("touchStart", gesture.points[0]);
     for (let i = 1; i < gesture.points.length; ++i) {
-      await frameReached(gesture.frame + i - 1);
+      await holdAt(gesture.frame + i - 1);
       await send("touchMove", gesture.points[i]);
     }
-    await frameReached(gesture.release - 1);
+    await holdAt(gesture.release - 1);
     // The first real drag is pictured while the finger still holds the part over its slot.
     const last = gesture.points[gesture.points.length - 1];
     if (!dragShot && Math.hypot(last.x - gesture.points[0].x, last.y - gesture.points[0].y) > 60) {
@@ -151,17 +160,20 @@ try {
     await send("touchEnd");
   }
   check(gestures.length >= 4 && dragShot, `${gestures.length} taps and drags were sent by touch, a drag among them`);
+  check(lateTouches === 0, `every touch was sent at the frame it was recorded at (${lateTouches} late)`);
   const claimed = Object.entries(await stored()).filter(([, value]) => value === 1).map(([key]) => key);
   check(claimed.length > 0, `the claimed parts are in the browser's storage (${claimed.join(", ")})`);
-  await frameReached(assembledFrame + 30);
+  await holdAt(assembledFrame + 30);
   const assembledPicture = path.join(outDir, "web-assembled.png");
   await page.screenshot({ path: assembledPicture });
-  // The overlay's bottom row, where the Run button stands once the creature is complete (the 3D
-  // view may differ: the cameras' real-time waits run at the page's pace).
+  // The two rasterisers differ only at edges; a camera elsewhere or a part missing shifts the
+  // whole picture (a view a few frames off in the camera's blend differs by about 30).
+  const difference = comparePictures(assembledPicture, desktopPicture);
+  console.log(`web: the picture after the assembly differs from the desktop's by ${difference.toFixed(2)} per channel`);
+  check(difference < 3, "after the touches the page shows the desktop's picture: creature, camera and the Run button");
   const buttonRow = { x: 150, y: 1075, width: 420, height: 130 };
-  const difference = comparePictures(assembledPicture, desktopPicture, buttonRow);
-  console.log(`web: the button row differs from the desktop's by ${difference.toFixed(2)} per channel`);
-  check(difference < 20, "after the touches the page offers Run, as the desktop does after the same gestures");
+  check(comparePictures(assembledPicture, desktopPicture, buttonRow) < 20, "the page offers Run, as the desktop does");
+  await page.evaluate(() => delete Module.holdAfterFrame);
 
   // A page sent to the background, as a phone does when another app comes up: no frames until
   // it shows again.

@@ -25,12 +25,19 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // The page's hooks (index.html): it hides its loading bar at the first picture, keeps count of
-// the frames (for whoever measures the page), and shows how the game ended.
-// The bodies are JavaScript.
+// the frames (for whoever measures the page), can hold the game after a given frame, and shows
+// how the game ended. The bodies are JavaScript.
 // clang-format off
 EM_JS(void, chimera_page_frame, (int frames), {
   Module.framesRun = frames;
   if (frames == 1 && Module.onFirstFrame) Module.onFirstFrame();
+});
+// A page driven from outside (the browser test's touches) steps the game frame by frame: the
+// browser keeps running animation frames while a touch is on its way, so without the hold a
+// touch lands a few frames after the one it was meant for, and each later step of the game
+// (a camera's blend, a phase's wait) starts that much later than on the desktop.
+EM_JS(int, chimera_page_holds, (int frames), {
+  return Module.holdAfterFrame !== undefined && frames >= Module.holdAfterFrame ? 1 : 0;
 });
 EM_JS(void, chimera_page_game_end, (int code), {
   if (Module.onGameEnd) Module.onGameEnd(code);
@@ -190,7 +197,7 @@ int Application::Run() {
 bool Application::RunFrame() {
   if (!KeepRunning()) return false;
   if (window_) ForwardLiveInput(engine_, window_->input);
-  if (paused_) return true;
+  if (paused_ || chimera_page_holds(framesRun_)) return true;
   UpdateSizes();
   engine_.Frame(NextDeltaTime());
   ++framesRun_;
