@@ -11,8 +11,10 @@
 //    Hidden, as a phone hides it for another app, the page must run no frames until shown again.
 // 2. The page is reloaded with the autoplay inside it (a URL parameter) and runs to the end of
 //    the track: the claimed parts must have been kept, so nothing is revealed again.
+// 3. The page runs without pictures to the fight with --frame-stats, and its summary must reach
+//    the console when the game ends; the desktop does the same run, and both tables are shown.
 // Pictures of the reveal, a part dragged by touch and the run go to OUTPUT_DIR, with the
-// page's figures (first frame, download size, frame rate).
+// page's figures (first frame, download size, frame rates, frame times).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -215,6 +217,24 @@ try {
   check(!consoleLines.some((line) => line.includes("claims the revealed part")),
     "after the reload nothing is revealed again: the claims were kept");
   check(consoleLines.some((line) => line.startsWith("sdk: level started")), "the SDK's notifications reach the console");
+
+  // --- 3. The frame figures of the page and of the desktop: both without pictures, from the same
+  // kept progress, to the fight; the page's summary reaches the console when its game ends. -----
+  const statsArgs = ["--null-renderer", "--autoplay", "--until", "fight", "--sdk-delay", "0", ...gameArgs];
+  await open([...statsArgs, "--frame-stats", "/tmp/frame-stats.jsonl"]);
+  await page.waitForFunction(() => window.chimeraExitCode !== undefined, null, { timeout: 300000 });
+  const pageEnd = await page.evaluate(() => ({ code: window.chimeraExitCode, frames: Module.framesRun }));
+  const pageFigures = consoleLines.join("\n");
+  const covered = /frame figures of (\d+) frames/.exec(pageFigures);
+  check(pageEnd.code === 0 && covered !== null && Number(covered[1]) === pageEnd.frames,
+    `the page's frame figures of all its ${pageEnd.frames} frames reach the console when its game ends`);
+  const desktopFigures = execFileSync(desktopGame, [
+    ...statsArgs, "--data-dir", desktopData, "--frame-stats", path.join(outDir, "desktop-frame-stats.jsonl"),
+  ], { encoding: "utf8" });
+  const totals = (text) => text.split("\n").filter((line) => /^\S+ +total \(\d+\)/.test(line));
+  console.log("web: frame times in ms without pictures (act, frames, mean, p50, p95, p99, max):");
+  for (const line of totals(pageFigures)) console.log(`web:   page     ${line}`);
+  for (const line of totals(desktopFigures)) console.log(`web:   desktop  ${line}`);
 } catch (error) {
   check(false, `the page played: ${error.message}`);
 } finally {

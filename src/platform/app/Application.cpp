@@ -218,7 +218,7 @@ void Application::Close() {
 int Application::Run() {
   while (RunFrame()) {
   }
-  return engine_.exitCode();
+  return Finish();
 }
 
 bool Application::RunFrame() {

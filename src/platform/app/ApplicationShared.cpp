@@ -1,5 +1,5 @@
 // What the desktop and the browser applications share: the checks on the options, the picture
-// services they add, pausing and when the loop ends. How a window is opened, fed and shown is
+// services they add, pausing, when the loop ends and what follows. How a window is opened, fed and shown is
 // each backend's own (Application.cpp, web/Application.cpp).
 #include <cmath>
 #include <string>
@@ -80,6 +80,12 @@ void Application::SetPaused(bool paused) {
 bool Application::KeepRunning() const {
   return open_ && !closeRequested_ && !engine_.quitRequested() &&
          (options_.maxFrames == 0 || framesRun_ < options_.maxFrames);
+}
+
+int Application::Finish() {
+  const int exitCode = engine_.exitCode();
+  Close();
+  return endHandler_ ? endHandler_(exitCode) : exitCode;
 }
 
 }  // namespace chimera

@@ -186,9 +186,7 @@ int Application::Run() {
         Application& app = *static_cast<Application*>(data);
         if (app.RunFrame()) return;
         emscripten_cancel_main_loop();
-        const int code = app.engine_.exitCode();
-        app.Close();
-        chimera_page_game_end(code);
+        chimera_page_game_end(app.Finish());
       },
       this, 0, EM_TRUE);
   return engine_.exitCode();
