@@ -18,8 +18,6 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/GuiLayer.h"
 #include "platform/render/Screen.h"
-#include "platform/ui/FrameTimeReadout.h"
-#include "platform/ui/Overlay.h"
 
 namespace chimera {
 
@@ -322,14 +320,6 @@ void Application::HandleEvents() {
         break;
     }
   }
-}
-
-void Application::ToggleFrameTimeReadout() {
-  // Made on first use, after the overlay, so that it draws over the game's own overlay.
-  if (!engine_.FindService<Overlay>()) return;
-  FrameTimeReadout* readout = engine_.FindService<FrameTimeReadout>();
-  if (!readout) readout = &engine_.EmplaceService<FrameTimeReadout>();
-  readout->SetVisible(!readout->visible());
 }
 
 void Application::StartGui() {

@@ -1,6 +1,6 @@
 // What the desktop and the browser applications share: the checks on the options, the picture
-// services they add, pausing, when the loop ends and what follows. How a window is opened, fed and shown is
-// each backend's own (Application.cpp, web/Application.cpp).
+// services they add, pausing, the frame-time readout, when the loop ends and what follows. How a window is opened, fed
+// and shown is each backend's own (Application.cpp, web/Application.cpp).
 #include <cmath>
 #include <string>
 
@@ -9,6 +9,8 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/OverlayDrawList.h"
 #include "platform/render/Screen.h"
+#include "platform/ui/FrameTimeReadout.h"
+#include "platform/ui/Overlay.h"
 
 namespace chimera {
 
@@ -75,6 +77,14 @@ void Application::SetPaused(bool paused) {
   // The time spent paused is not a frame's time.
   if (!paused_) lastCounter_ = 0;
   if (pauseHandler_) pauseHandler_(paused_);
+}
+
+void Application::ToggleFrameTimeReadout() {
+  // Made on first use, after the overlay, so that it draws over the game's own overlay.
+  if (!engine_.FindService<Overlay>()) return;
+  FrameTimeReadout* readout = engine_.FindService<FrameTimeReadout>();
+  if (!readout) readout = &engine_.EmplaceService<FrameTimeReadout>();
+  readout->SetVisible(!readout->visible());
 }
 
 bool Application::KeepRunning() const {

@@ -102,9 +102,13 @@ struct Application::Window {
 
   static EM_BOOL Key(int type, const EmscriptenKeyboardEvent* event, void* data) {
     Window& window = *static_cast<Window*>(data);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down && !event->repeat && std::strcmp(event->code, "F3") == 0) {
+      window.application->ToggleFrameTimeReadout();
+      return EM_TRUE;
+    }
     const KeyCode key = KeyOf(*event);
     if (key == KeyCode::None || event->repeat) return EM_FALSE;
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (down && key == KeyCode::F2) {
       if (DebugDraw* debug = window.engine->FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
     }
