@@ -148,29 +148,32 @@ int main(int argc, char** argv) {
     player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
     app.SetFrameCallback([&player](int) { player->AfterFrame(); });
   }
-  int status = app.Run();
-  app.Close();
-  if (frameStats) frameStats->LogSummary();
-  if (player && !player->failure().empty()) {
-    std::fprintf(stderr, "chimera: autoplay: %s\n", player->failure().c_str());
-    return 1;
-  }
-  if (status != 0) return status;
-  if (const Graphics* graphics = engine.FindService<Graphics>()) {
-    for (const auto& [frame, path] : graphics->pendingScreenshots())
-      std::fprintf(stderr, "chimera: the run ended before frame %d; %s was not written\n", frame, path.c_str());
-    if (graphics->failedPictures() > 0) return kPictureNotWritten;
-  }
-  if (player && !player->goalReached()) {
-    std::fprintf(stderr, "chimera: autoplay stopped before %s; last milestone reached: %s\n", options.until.c_str(),
-                 MilestoneName(player->reached()));
-    return 1;
-  }
-  if (player) {
-    std::printf("autoplay reached %s\n", MilestoneName(player->reached()));
-    if (player->reached() == Milestone::Outcome)
-      std::printf("autoplay played %d attempt%s: %d won, %d lost\n", player->wins() + player->losses(),
-                  player->wins() + player->losses() == 1 ? "" : "s", player->wins(), player->losses());
-  }
-  return 0;
+  // What follows the last frame is the end handler's, so that a browser, where the page runs the
+  // loop and nothing after Run is reached, logs the same summary and ends with the same status.
+  app.SetEndHandler([&](int status) {
+    if (frameStats) frameStats->LogSummary();
+    if (player && !player->failure().empty()) {
+      std::fprintf(stderr, "chimera: autoplay: %s\n", player->failure().c_str());
+      return 1;
+    }
+    if (status != 0) return status;
+    if (const Graphics* graphics = engine.FindService<Graphics>()) {
+      for (const auto& [frame, path] : graphics->pendingScreenshots())
+        std::fprintf(stderr, "chimera: the run ended before frame %d; %s was not written\n", frame, path.c_str());
+      if (graphics->failedPictures() > 0) return kPictureNotWritten;
+    }
+    if (player && !player->goalReached()) {
+      std::fprintf(stderr, "chimera: autoplay stopped before %s; last milestone reached: %s\n", options.until.c_str(),
+                   MilestoneName(player->reached()));
+      return 1;
+    }
+    if (player) {
+      std::printf("autoplay reached %s\n", MilestoneName(player->reached()));
+      if (player->reached() == Milestone::Outcome)
+        std::printf("autoplay played %d attempt%s: %d won, %d lost\n", player->wins() + player->losses(),
+                    player->wins() + player->losses() == 1 ? "" : "s", player->wins(), player->losses());
+    }
+    return 0;
+  });
+  return app.Run();
 }

@@ -4,14 +4,17 @@
 //
 // 1. A fresh page is played through the whole assembly with real touches: the gestures are the
 //    desktop autoplay's, recorded at the same picture size, seed and frame time, and sent
-//    through the browser's touch events at the frames they were recorded at. The claimed parts
-//    must reach the browser's storage, and the page must end up showing the Run button the
-//    desktop shows after the same gestures.
+//    through the browser's touch events at the frames they were recorded at (the page holds
+//    the game at each of those frames until the touch is in). The claimed parts must reach the
+//    browser's storage, and the page must end up showing what the desktop shows after the same
+//    gestures: the same creature, the camera at the same place, the Run button.
 //    Hidden, as a phone hides it for another app, the page must run no frames until shown again.
 // 2. The page is reloaded with the autoplay inside it (a URL parameter) and runs to the end of
 //    the track: the claimed parts must have been kept, so nothing is revealed again.
+// 3. The page runs without pictures to the fight with --frame-stats, and its summary must reach
+//    the console when the game ends; the desktop does the same run, and both tables are shown.
 // Pictures of the reveal, a part dragged by touch and the run go to OUTPUT_DIR, with the
-// page's figures (first frame, download size, frame rate).
+// page's figures (first frame, download size, frame rates, frame times).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
@@ -106,15 +109,23 @@ page.on("console", (message) => consoleLines.push(message.text()));
 page.on("pageerror", (error) => consoleLines.push(`page error: ${error.message}`));
 const touch = await context.newCDPSession(page);
 
-const open = async (args) => {
+const open = async (args, hold) => {
   consoleLines.length = 0;
   bytesServed = 0;
-  await page.goto(`${address}?args=${encodeURIComponent(args.join(" "))}`);
+  await page.goto(`${address}?args=${encodeURIComponent(args.join(" "))}${hold ? `&hold=${hold}` : ""}`);
   await page.waitForFunction(() => window.chimeraFirstFrameMs !== undefined, null, { timeout: 30000 });
   return page.evaluate(() => window.chimeraFirstFrameMs);
 };
 const frameReached = (frame) =>
   page.waitForFunction((f) => Module.framesRun >= f, frame, { polling: "raf", timeout: 120000 });
+// Runs the held page on to a frame and holds it there, so that what is sent next is read by the
+// frame after it; a page that has run past it is counted, as that touch comes late.
+let lateTouches = 0;
+const holdAt = async (frame) => {
+  await page.evaluate((f) => (Module.holdAfterFrame = f), frame);
+  await frameReached(frame);
+  if ((await page.evaluate(() => Module.framesRun)) !== frame) lateTouches += 1;
+};
 const send = (type, at) =>
   touch.send("Input.dispatchTouchEvent", { type, touchPoints: at ? [{ x: at.x, y: at.y, id: 1 }] : [] });
 const stored = () =>
@@ -125,7 +136,7 @@ const stored = () =>
 
 try {
   // --- 1. The assembly by touch ---------------------------------------------------------------
-  const firstFrame = await open(gameArgs);
+  const firstFrame = await open(gameArgs, 1);
   console.log(`web: first frame ${Math.round(firstFrame)} ms after loading began`);
   check(firstFrame < 3000, "the first frame shows within 3 s");
   const download = bytesServed;
@@ -134,14 +145,14 @@ try {
 
   let dragShot = false;
   for (const [index, gesture] of gestures.entries()) {
-    await frameReached(gesture.frame - 1);
+    await holdAt(gesture.frame - 1);
     if (index === 0) await page.screenshot({ path: path.join(outDir, "web-reveal.png") });
     await send("touchStart", gesture.points[0]);
     for (let i = 1; i < gesture.points.length; ++i) {
-      await frameReached(gesture.frame + i - 1);
+      await holdAt(gesture.frame + i - 1);
       await send("touchMove", gesture.points[i]);
     }
-    await frameReached(gesture.release - 1);
+    await holdAt(gesture.release - 1);
     // The first real drag is pictured while the finger still holds the part over its slot.
     const last = gesture.points[gesture.points.length - 1];
     if (!dragShot && Math.hypot(last.x - gesture.points[0].x, last.y - gesture.points[0].y) > 60) {
@@ -151,17 +162,20 @@ try {
     await send("touchEnd");
   }
   check(gestures.length >= 4 && dragShot, `${gestures.length} taps and drags were sent by touch, a drag among them`);
+  check(lateTouches === 0, `every touch was sent at the frame it was recorded at (${lateTouches} late)`);
   const claimed = Object.entries(await stored()).filter(([, value]) => value === 1).map(([key]) => key);
   check(claimed.length > 0, `the claimed parts are in the browser's storage (${claimed.join(", ")})`);
-  await frameReached(assembledFrame + 30);
+  await holdAt(assembledFrame + 30);
   const assembledPicture = path.join(outDir, "web-assembled.png");
   await page.screenshot({ path: assembledPicture });
-  // The overlay's bottom row, where the Run button stands once the creature is complete (the 3D
-  // view may differ: the cameras' real-time waits run at the page's pace).
+  // The two rasterisers differ only at edges; a camera elsewhere or a part missing shifts the
+  // whole picture (a view a few frames off in the camera's blend differs by about 30).
+  const difference = comparePictures(assembledPicture, desktopPicture);
+  console.log(`web: the picture after the assembly differs from the desktop's by ${difference.toFixed(2)} per channel`);
+  check(difference < 3, "after the touches the page shows the desktop's picture: creature, camera and the Run button");
   const buttonRow = { x: 150, y: 1075, width: 420, height: 130 };
-  const difference = comparePictures(assembledPicture, desktopPicture, buttonRow);
-  console.log(`web: the button row differs from the desktop's by ${difference.toFixed(2)} per channel`);
-  check(difference < 20, "after the touches the page offers Run, as the desktop does after the same gestures");
+  check(comparePictures(assembledPicture, desktopPicture, buttonRow) < 20, "the page offers Run, as the desktop does");
+  await page.evaluate(() => delete Module.holdAfterFrame);
 
   // A page sent to the background, as a phone does when another app comes up: no frames until
   // it shows again.
@@ -203,6 +217,24 @@ try {
   check(!consoleLines.some((line) => line.includes("claims the revealed part")),
     "after the reload nothing is revealed again: the claims were kept");
   check(consoleLines.some((line) => line.startsWith("sdk: level started")), "the SDK's notifications reach the console");
+
+  // --- 3. The frame figures of the page and of the desktop: both without pictures, from the same
+  // kept progress, to the fight; the page's summary reaches the console when its game ends. -----
+  const statsArgs = ["--null-renderer", "--autoplay", "--until", "fight", "--sdk-delay", "0", ...gameArgs];
+  await open([...statsArgs, "--frame-stats", "/tmp/frame-stats.jsonl"]);
+  await page.waitForFunction(() => window.chimeraExitCode !== undefined, null, { timeout: 300000 });
+  const pageEnd = await page.evaluate(() => ({ code: window.chimeraExitCode, frames: Module.framesRun }));
+  const pageFigures = consoleLines.join("\n");
+  const covered = /frame figures of (\d+) frames/.exec(pageFigures);
+  check(pageEnd.code === 0 && covered !== null && Number(covered[1]) === pageEnd.frames,
+    `the page's frame figures of all its ${pageEnd.frames} frames reach the console when its game ends`);
+  const desktopFigures = execFileSync(desktopGame, [
+    ...statsArgs, "--data-dir", desktopData, "--frame-stats", path.join(outDir, "desktop-frame-stats.jsonl"),
+  ], { encoding: "utf8" });
+  const totals = (text) => text.split("\n").filter((line) => /^\S+ +total \(\d+\)/.test(line));
+  console.log("web: frame times in ms without pictures (act, frames, mean, p50, p95, p99, max):");
+  for (const line of totals(pageFigures)) console.log(`web:   page     ${line}`);
+  for (const line of totals(desktopFigures)) console.log(`web:   desktop  ${line}`);
 } catch (error) {
   check(false, `the page played: ${error.message}`);
 } finally {

@@ -64,14 +64,19 @@ class Application {
   /// with the reason in error, leaving nothing open. A headless run whose GL cannot start goes
   /// on with the null renderer and logs why.
   bool Open(const ApplicationOptions& options, std::string& error);
-  /// Runs frames until the engine quits, the window closes or the frame limit is reached, and
-  /// returns the engine's exit code.
+  /// Runs frames until the engine quits, the window closes or the frame limit is reached, closes,
+  /// and returns the run's exit status (the end handler's, else the engine's exit code). In a
+  /// browser the page runs the loop: Run never returns, and the page is told the status.
   int Run();
   /// Handles the window's events and runs one frame, unless paused; false once the loop should end.
   bool RunFrame();
   /// Frees the window and the GL context; the engine stays and can go on without them.
   void Close();
 
+  /// Called once the loop has ended and the window is closed, with the engine's exit code; what
+  /// it returns is the run's exit status. What the game does at its end goes here, so that it
+  /// happens in a browser too, where nothing after Run is reached.
+  void SetEndHandler(std::function<int(int exitCode)> handler) { endHandler_ = std::move(handler); }
   /// Called after each frame with its number, before the picture is shown.
   void SetFrameCallback(std::function<void(int frame)> callback) { frameCallback_ = std::move(callback); }
   /// Told true when frames stop (minimised, sent to the background) so the game can save, and
@@ -96,6 +101,10 @@ class Application {
   /// False with the reason in error; a headless run that cannot have GL goes on without it.
   bool OpenWindow(std::string& error);
   void AddServices();
+  /// Open, not asked to close, the engine not quitting and the frame limit not reached.
+  bool KeepRunning() const;
+  /// Closes and gives the run's exit status, once the loop has ended.
+  int Finish();
   void HandleEvents();
   /// F3: shows or hides the frame-time readout.
   void ToggleFrameTimeReadout();
@@ -113,6 +122,7 @@ class Application {
   Graphics* graphics_ = nullptr;
   std::function<void(int)> frameCallback_;
   std::function<void(bool)> pauseHandler_;
+  std::function<int(int)> endHandler_;
   std::string glProblem_;
   bool open_ = false;
   bool paused_ = false;

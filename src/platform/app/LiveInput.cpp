@@ -1,5 +1,8 @@
 #include "platform/app/LiveInput.h"
 
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
 namespace chimera {
 
 void LiveInput::SetSizes(Vector2 window, Vector2 drawable) {
@@ -52,6 +55,11 @@ void LiveInput::FingerUp(int64_t finger, Vector2 position) {
 void LiveInput::Key(KeyCode key, bool down) {
   if (key == KeyCode::None) return;
   events_.Queue(down ? ScriptedInput::KeyDown(key) : ScriptedInput::KeyUp(key));
+}
+
+void ForwardLiveInput(Engine& engine, const std::shared_ptr<LiveInput>& live) {
+  if (Input* input = engine.FindService<Input>(); input && !input->source())
+    input->SetSource(std::make_unique<ForwardedInput>(live));
 }
 
 }  // namespace chimera

@@ -11,6 +11,8 @@
 
 namespace chimera {
 
+class Engine;
+
 class LiveInput : public InputSource {
  public:
   /// The window's size in its own coordinates (those of mouse events) and in drawable pixels.
@@ -55,5 +57,9 @@ class ForwardedInput : public InputSource {
  private:
   std::shared_ptr<LiveInput> live_;
 };
+
+/// Gives the engine's Input service the window's live events, unless another source (a replay,
+/// the autoplay) already feeds it; called each frame, since a scene may set the service up late.
+void ForwardLiveInput(Engine& engine, const std::shared_ptr<LiveInput>& live);
 
 }  // namespace chimera

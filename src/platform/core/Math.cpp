@@ -183,11 +183,11 @@ bool Color::FromHex(const std::string& text, Color& out) {
       char c = text[1 + i * 2 + k];
       unsigned digit;
       if (c >= '0' && c <= '9')
-        digit = c - '0';
+        digit = static_cast<unsigned>(c - '0');
       else if (c >= 'a' && c <= 'f')
-        digit = c - 'a' + 10;
+        digit = static_cast<unsigned>(c - 'a') + 10;
       else if (c >= 'A' && c <= 'F')
-        digit = c - 'A' + 10;
+        digit = static_cast<unsigned>(c - 'A') + 10;
       else
         return false;
       byte = byte * 16 + digit;

@@ -36,9 +36,10 @@ class SceneAhead {
   void Run(bool whole);
 
   std::function<void()> build_;
-  float sliceMilliseconds_;
   bool done_ = false;
 #ifndef __EMSCRIPTEN__
+  // The web build runs the whole build in its first slice.
+  float sliceMilliseconds_;
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable turn_;

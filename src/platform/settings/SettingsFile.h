@@ -66,7 +66,10 @@ class DirectoryLock {
   DirectoryLock& operator=(const DirectoryLock&) = delete;
 
  private:
+#ifndef __EMSCRIPTEN__
+  // A page's storage has no directory to hold open.
   int fd_;
+#endif
 };
 
 /// <name>.damaged-<local time>: where a damaged file is kept; a number follows when it is taken.

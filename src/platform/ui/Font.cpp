@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -42,20 +40,10 @@ struct Font::Face {
   }
 };
 
-const Glyph& GlyphAtlas::Find(char32_t character) const {
-  if (character < kFirst || character > kLast) character = U'?';
-  return glyphs[character - kFirst];
-}
-
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the font file " + path;
-    return nullptr;
-  }
   auto face = std::make_unique<Face>();
+  if (!ReadFile(path, face->data, error)) return nullptr;
   face->path = path;
-  face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   if (FT_Error code = FT_Init_FreeType(&face->library)) {
     error = Explain(path, "starting the font reader", code);
     return nullptr;
@@ -75,11 +63,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
 Font::Font(std::unique_ptr<Face> face) : face_(std::move(face)) {}
 Font::~Font() = default;
 
-const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
-  pixelSize = std::clamp(pixelSize, 1, kMaxAtlasPixels);
-  auto found = atlases_.find(pixelSize);
-  if (found != atlases_.end()) return found->second.get();
-
+std::unique_ptr<GlyphAtlas> Font::BuildAtlas(int pixelSize, std::string& error) {
   FT_Face face = face_->face;
   if (FT_Error code = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize))) {
     error = Explain(face_->path, "sizing the glyphs", code);
@@ -139,31 +123,20 @@ const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
   while (height < y + rowHeight + 1) height *= 2;
 
   auto atlas = std::make_unique<GlyphAtlas>();
-  atlas->pixelSize = pixelSize;
   const FT_Size_Metrics& metrics = face->size->metrics;
   atlas->ascent = Pixels(metrics.ascender);
   atlas->descent = Pixels(metrics.descender);
   atlas->lineGap = std::max(0.0f, Pixels(metrics.height) - (atlas->ascent - atlas->descent));
 
-  // Glyphs are placed from the top; overlay textures run from the bottom up.
-  auto texture = std::make_shared<OverlayTexture>();
-  texture->width = width;
-  texture->height = height;
-  texture->rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-  for (size_t p = 0; p < texture->rgba.size(); p += 4)
-    texture->rgba[p] = texture->rgba[p + 1] = texture->rgba[p + 2] = 255;
+  std::vector<unsigned char> coverage(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   atlas->glyphs.resize(count);
   for (int i = 0; i < count; ++i) {
     const Rendered& r = rendered[static_cast<size_t>(i)];
     const Spot spot = spots[static_cast<size_t>(i)];
     for (int row = 0; row < r.rows; ++row) {
-      uint8_t* target = &texture->rgba[(static_cast<size_t>(height - 1 - spot.y - row) * static_cast<size_t>(width) +
-                                        static_cast<size_t>(spot.x)) *
-                                       4];
-      for (int column = 0; column < r.width; ++column)
-        target[column * 4 + 3] =
-            r.coverage[static_cast<size_t>(row) * static_cast<size_t>(r.width) + static_cast<size_t>(column)];
+      const auto from = r.coverage.begin() + static_cast<ptrdiff_t>(row) * r.width;
+      std::copy(from, from + r.width, coverage.begin() + static_cast<ptrdiff_t>(spot.y + row) * width + spot.x);
     }
     Glyph& g = atlas->glyphs[static_cast<size_t>(i)];
     g.x0 = static_cast<float>(r.left);
@@ -176,8 +149,8 @@ const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
     g.v1 = 1.0f - static_cast<float>(spot.y) / h;
     g.advance = r.advance;
   }
-  atlas->texture = std::move(texture);
-  return atlases_.emplace(pixelSize, std::move(atlas)).first->second.get();
+  atlas->texture = CoverageTexture(coverage, width, height);
+  return atlas;
 }
 
 }  // namespace chimera

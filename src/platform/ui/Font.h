@@ -74,6 +74,13 @@ class Font {
  private:
   struct Face;
   explicit Font(std::unique_ptr<Face> face);
+  /// The font file's bytes; false with the reason in error when it cannot be read.
+  static bool ReadFile(const std::string& path, std::vector<unsigned char>& data, std::string& error);
+  /// Draws the glyphs of one pixel size into a new atlas; each font reader has its own.
+  std::unique_ptr<GlyphAtlas> BuildAtlas(int pixelSize, std::string& error);
+  /// White, with the coverage (width * height bytes, top row first) in alpha, bottom row first.
+  static std::shared_ptr<OverlayTexture> CoverageTexture(const std::vector<unsigned char>& coverage, int width,
+                                                         int height);
   std::unique_ptr<Face> face_;
   std::map<int, std::unique_ptr<GlyphAtlas>> atlases_;
 };

@@ -77,6 +77,26 @@ TEST(ApplicationTest, TheLoopEndsWhenTheEngineQuitsWithItsExitCode) {
   EXPECT_EQ(app.framesRun(), 3);
 }
 
+TEST(ApplicationTest, TheEndHandlerIsToldTheExitCodeOnceClosedAndGivesTheRunsStatus) {
+  Engine engine;
+  Application app(engine);
+  std::string error;
+  ASSERT_TRUE(app.Open(NullRun(0), error)) << error;
+  engine.AddHook(FramePhase::Update, [&] {
+    if (engine.time().frameCount == 2) engine.RequestQuit(4);
+  });
+  std::vector<int> told;
+  bool openWhenTold = true;
+  app.SetEndHandler([&](int exitCode) {
+    told.push_back(exitCode);
+    openWhenTold = app.isOpen();
+    return 9;
+  });
+  EXPECT_EQ(app.Run(), 9);
+  EXPECT_EQ(told, (std::vector<int>{4}));
+  EXPECT_FALSE(openWhenTold) << "the window is gone before the game's last words";
+}
+
 TEST(ApplicationTest, OptionsThatMakeNoSenseAreRefusedAndNothingOpens) {
   const struct {
     void (*change)(ApplicationOptions&);

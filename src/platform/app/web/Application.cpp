@@ -16,7 +16,6 @@
 #include "platform/input/Input.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Graphics.h"
-#include "platform/render/OverlayDrawList.h"
 #include "platform/render/Screen.h"
 
 namespace chimera {
@@ -26,12 +25,19 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // The page's hooks (index.html): it hides its loading bar at the first picture, keeps count of
-// the frames (for whoever measures the page), and shows how the game ended.
-// The bodies are JavaScript.
+// the frames (for whoever measures the page), can hold the game after a given frame, and shows
+// how the game ended. The bodies are JavaScript.
 // clang-format off
 EM_JS(void, chimera_page_frame, (int frames), {
   Module.framesRun = frames;
   if (frames == 1 && Module.onFirstFrame) Module.onFirstFrame();
+});
+// A page driven from outside (the browser test's touches) steps the game frame by frame: the
+// browser keeps running animation frames while a touch is on its way, so without the hold a
+// touch lands a few frames after the one it was meant for, and each later step of the game
+// (a camera's blend, a phase's wait) starts that much later than on the desktop.
+EM_JS(int, chimera_page_holds, (int frames), {
+  return Module.holdAfterFrame !== undefined && frames >= Module.holdAfterFrame ? 1 : 0;
 });
 EM_JS(void, chimera_page_game_end, (int code), {
   if (Module.onGameEnd) Module.onGameEnd(code);
@@ -96,9 +102,13 @@ struct Application::Window {
 
   static EM_BOOL Key(int type, const EmscriptenKeyboardEvent* event, void* data) {
     Window& window = *static_cast<Window*>(data);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (down && !event->repeat && std::strcmp(event->code, "F3") == 0) {
+      window.application->ToggleFrameTimeReadout();
+      return EM_TRUE;
+    }
     const KeyCode key = KeyOf(*event);
     if (key == KeyCode::None || event->repeat) return EM_FALSE;
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (down && key == KeyCode::F2) {
       if (DebugDraw* debug = window.engine->FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
     }
@@ -113,43 +123,12 @@ struct Application::Window {
   }
 };
 
+// Here, where the window's parts are known, so that they can be freed.
 Application::Application(Engine& engine) : engine_(engine) {}
 
 Application::~Application() { Close(); }
 
 bool Application::DisplayAvailable() { return true; }
-
-bool Application::Open(const ApplicationOptions& options, std::string& error) {
-  if (open_) {
-    error = "the application is already open";
-    return false;
-  }
-  if (!(options.fixedDeltaTime >= 0) || !std::isfinite(options.fixedDeltaTime) || options.maxFrames < 0) {
-    error = "the frame time and the frame limit cannot be negative";
-    return false;
-  }
-  options_ = options;
-  glProblem_.clear();
-  AddServices();
-  if (!options_.nullRenderer && !OpenWindow(error)) {
-    Close();
-    return false;
-  }
-  open_ = true;
-  framesRun_ = 0;
-  lastCounter_ = 0;
-  UpdateSizes();
-  return true;
-}
-
-void Application::AddServices() {
-  Screen* screen = engine_.FindService<Screen>();
-  if (!screen) screen = &engine_.EmplaceService<Screen>(options_.width, options_.height);
-  if (!engine_.FindService<OverlayDrawList>()) engine_.EmplaceService<OverlayDrawList>();
-  if (!engine_.FindService<DebugDraw>()) engine_.EmplaceService<DebugDraw>(options_.gizmos);
-  graphics_ = engine_.FindService<Graphics>();
-  if (!graphics_) graphics_ = &engine_.EmplaceService<Graphics>();
-}
 
 bool Application::OpenWindow(std::string& error) {
   window_ = std::make_unique<Window>();
@@ -203,15 +182,6 @@ void Application::Close() {
   closeRequested_ = false;
 }
 
-bool Application::usesGl() const { return graphics_ && graphics_->usesGl(); }
-
-void Application::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  if (!paused_) lastCounter_ = 0;
-  if (pauseHandler_) pauseHandler_(paused_);
-}
-
 // The browser owns the loop: each animation frame runs one of ours. Run does not return; the
 // page keeps the engine alive, and when the game ends the loop stops and says how it ended.
 int Application::Run() {
@@ -220,31 +190,22 @@ int Application::Run() {
         Application& app = *static_cast<Application*>(data);
         if (app.RunFrame()) return;
         emscripten_cancel_main_loop();
-        const int code = app.engine_.exitCode();
-        app.Close();
-        chimera_page_game_end(code);
+        chimera_page_game_end(app.Finish());
       },
       this, 0, EM_TRUE);
   return engine_.exitCode();
 }
 
 bool Application::RunFrame() {
-  auto goOn = [&] {
-    return open_ && !closeRequested_ && !engine_.quitRequested() &&
-           (options_.maxFrames == 0 || framesRun_ < options_.maxFrames);
-  };
-  if (!goOn()) return false;
-  if (window_) {
-    if (Input* input = engine_.FindService<Input>(); input && !input->source())
-      input->SetSource(std::make_unique<ForwardedInput>(window_->input));
-  }
-  if (paused_) return true;
+  if (!KeepRunning()) return false;
+  if (window_) ForwardLiveInput(engine_, window_->input);
+  if (paused_ || chimera_page_holds(framesRun_)) return true;
   UpdateSizes();
   engine_.Frame(NextDeltaTime());
   ++framesRun_;
   if (frameCallback_) frameCallback_(engine_.time().frameCount);
   chimera_page_frame(framesRun_);
-  return goOn();
+  return KeepRunning();
 }
 
 void Application::UpdateSizes() {

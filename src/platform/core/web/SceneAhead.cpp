@@ -2,8 +2,7 @@
 
 namespace chimera {
 
-SceneAhead::SceneAhead(std::function<void()> build, float sliceMilliseconds)
-    : build_(std::move(build)), sliceMilliseconds_(sliceMilliseconds) {}
+SceneAhead::SceneAhead(std::function<void()> build, float) : build_(std::move(build)) {}
 
 SceneAhead::~SceneAhead() { Finish(); }
 

@@ -149,7 +149,7 @@ bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values,
 
 // A page's storage has no directory to lock, and each write replaces the whole item at once, so
 // pages open at the same time cannot leave it half written; the lock holds nothing here.
-DirectoryLock::DirectoryLock(const std::filesystem::path&) : fd_(-1) {}
+DirectoryLock::DirectoryLock(const std::filesystem::path&) {}
 DirectoryLock::~DirectoryLock() = default;
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 // Static, so that no other user of stb_truetype in the program can clash with these symbols.
 #define STBTT_STATIC
@@ -19,19 +17,9 @@ struct Font::Face {
   stbtt_fontinfo info{};
 };
 
-const Glyph& GlyphAtlas::Find(char32_t character) const {
-  if (character < kFirst || character > kLast) character = U'?';
-  return glyphs[character - kFirst];
-}
-
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = "cannot read the font file " + path;
-    return nullptr;
-  }
   auto face = std::make_unique<Face>();
-  face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (!ReadFile(path, face->data, error)) return nullptr;
   int offset = face->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
     error = path + " is not a TrueType font";
@@ -43,11 +31,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
 Font::Font(std::unique_ptr<Face> face) : face_(std::move(face)) {}
 Font::~Font() = default;
 
-const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
-  pixelSize = std::clamp(pixelSize, 1, kMaxAtlasPixels);
-  auto found = atlases_.find(pixelSize);
-  if (found != atlases_.end()) return found->second.get();
-
+std::unique_ptr<GlyphAtlas> Font::BuildAtlas(int pixelSize, std::string&) {
   constexpr int count = static_cast<int>(GlyphAtlas::kLast - GlyphAtlas::kFirst + 1);
   stbtt_packedchar packed[count];
   // Square-ish: about 13 ems wide holds the Latin-1 set in a few rows more than it has columns.
@@ -68,7 +52,6 @@ const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
   }
 
   auto atlas = std::make_unique<GlyphAtlas>();
-  atlas->pixelSize = pixelSize;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&face_->info, &ascent, &descent, &gap);
   float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(pixelSize));
@@ -76,20 +59,7 @@ const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
   atlas->descent = static_cast<float>(descent) * scale;
   atlas->lineGap = static_cast<float>(gap) * scale;
 
-  // stb packs rows from the top; overlay textures run from the bottom up.
-  auto texture = std::make_shared<OverlayTexture>();
-  texture->width = width;
-  texture->height = height;
-  texture->rgba.resize(coverage.size() * 4);
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* source = &coverage[static_cast<size_t>(y) * static_cast<size_t>(width)];
-    uint8_t* target = &texture->rgba[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
-    for (int x = 0; x < width; ++x) {
-      target[x * 4 + 0] = target[x * 4 + 1] = target[x * 4 + 2] = 255;
-      target[x * 4 + 3] = source[x];
-    }
-  }
-  atlas->texture = std::move(texture);
+  atlas->texture = CoverageTexture(coverage, width, height);
 
   float w = static_cast<float>(width), h = static_cast<float>(height);
   atlas->glyphs.resize(count);
@@ -106,7 +76,7 @@ const GlyphAtlas* Font::Atlas(int pixelSize, std::string& error) {
     g.v1 = 1.0f - c.y0 / h;
     g.advance = c.xadvance;
   }
-  return atlases_.emplace(pixelSize, std::move(atlas)).first->second.get();
+  return atlas;
 }
 
 }  // namespace chimera
