@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "assembly/AttachObject.h"
 #include "assembly/CreateMonsterManager.h"
@@ -85,9 +86,15 @@ bool Helps(const Gate& gate) { return gate.gateType == GateType::ADD || gate.gat
 template <class T>
 std::vector<T*> ActiveComponents(Engine& engine) {
   std::vector<T*> found;
+  // Asked every frame, so one list gathers every root's rather than a list made per root.
+  static_assert(!std::is_base_of_v<T, Transform>, "the node is not among an object's components()");
   for (GameObject* root : engine.Roots()) {
-    auto under = root->GetComponentsInChildren<T>();
-    found.insert(found.end(), under.begin(), under.end());
+    root->ForEachInHierarchy(false, [&found](const GameObject& object) {
+      for (const auto& component : object.components()) {
+        if (auto* wanted = dynamic_cast<T*>(component.get())) found.push_back(wanted);
+      }
+      return true;
+    });
   }
   return found;
 }
