@@ -452,15 +452,17 @@ unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
 
 void GlDevice::UploadTexels(const OverlayTexture& texture) {
   // Glyph atlases are white with the glyphs in alpha; kept as alpha alone they take a quarter of
-  // the memory, and the swizzle gives the shader the same white texels.
+  // the memory, and the swizzle gives the shader the same white texels. WebGL has no swizzle.
   const std::vector<uint8_t>& rgba = texture.rgba;
-  bool white = true;
+  bool white = GlIsDesktop();
   for (size_t i = 0; i < rgba.size() && white; i += 4)
     white = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white ? GL_ONE : GL_RED);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white ? GL_ONE : GL_GREEN);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white ? GL_ONE : GL_BLUE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white ? GL_RED : GL_ALPHA);
+  if (GlIsDesktop()) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white ? GL_RED : GL_ALPHA);
+  }
   if (!white) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return;
