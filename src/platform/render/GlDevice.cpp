@@ -39,11 +39,12 @@ std::string ShaderLog(GLuint object, bool program) {
   return text.c_str();
 }
 
-GLuint Compile(GLenum stage, const char* body, std::string& error) {
+// The body may be preceded by shared text (a function it calls), or by nothing.
+GLuint Compile(GLenum stage, const char* shared, const char* body, std::string& error) {
   const char* header = GlIsDesktop() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-  const char* sources[] = {header, body};
+  const char* sources[] = {header, shared, body};
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 2, sources, nullptr);
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -55,10 +56,10 @@ GLuint Compile(GLenum stage, const char* body, std::string& error) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertexShared, const char* vertex, const char* fragment, std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexShared, vertex, error);
   if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, "", fragment, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -158,8 +159,8 @@ bool GlDevice::Init(std::string& error) {
   if (!LoadMeshProgram(shaders::kMeshVertex, instancedProgram_, error) ||
       !LoadMeshProgram(shaders::kBatchVertex, batchedProgram_, error))
     return false;
-  lineProgram_ = Link(shaders::kLineVertex, shaders::kLineFragment, error);
-  if (lineProgram_) overlayProgram_ = Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error);
+  lineProgram_ = Link("", shaders::kLineVertex, shaders::kLineFragment, error);
+  if (lineProgram_) overlayProgram_ = Link("", shaders::kOverlayVertex, shaders::kOverlayFragment, error);
   if (!overlayProgram_) return false;
   uLineViewProjection_ = glGetUniformLocation(lineProgram_, "uViewProjection");
   uScreenSize_ = glGetUniformLocation(overlayProgram_, "uScreenSize");
@@ -194,7 +195,7 @@ bool GlDevice::Init(std::string& error) {
 }
 
 bool GlDevice::LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::string& error) {
-  out.program = Link(vertexShader, shaders::kMeshFragment, error);
+  out.program = Link(shaders::kLighting, vertexShader, shaders::kMeshFragment, error);
   if (!out.program) return false;
   out.viewProjection = glGetUniformLocation(out.program, "uViewProjection");
   out.lit = glGetUniformLocation(out.program, "uLit");
@@ -439,8 +440,7 @@ unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
     } else {
       glBindTexture(GL_TEXTURE_2D, slot->texture);
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   texture->rgba.data());
+      UploadTexels(*texture);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -448,6 +448,28 @@ unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
     }
   }
   return slot->usable ? slot->texture : 0;
+}
+
+void GlDevice::UploadTexels(const OverlayTexture& texture) {
+  // Glyph atlases are white with the glyphs in alpha; kept as alpha alone they take a quarter of
+  // the memory, and the swizzle gives the shader the same white texels. WebGL has no swizzle.
+  const std::vector<uint8_t>& rgba = texture.rgba;
+  bool white = GlIsDesktop();
+  for (size_t i = 0; i < rgba.size() && white; i += 4)
+    white = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+  if (GlIsDesktop()) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white ? GL_RED : GL_ALPHA);
+  }
+  if (!white) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return;
+  }
+  std::vector<uint8_t> alpha(rgba.size() / 4);
+  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
 }
 
 void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height) {

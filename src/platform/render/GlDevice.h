@@ -16,6 +16,7 @@ namespace chimera {
 
 class Log;
 class OverlayDrawList;
+struct OverlayTexture;
 
 class GlDevice {
  public:
@@ -67,6 +68,7 @@ class GlDevice {
   void DrawInstanced(const MeshPass& pass, const DrawRun& run);
   void DrawBatched(const MeshPass& pass, const DrawRun& run);
   unsigned TextureFor(const OverlayDrawList& overlay, int id);
+  void UploadTexels(const OverlayTexture& texture);
   void ForgetUnused();
 
   Log& log_;

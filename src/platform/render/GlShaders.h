@@ -4,6 +4,20 @@
 
 namespace chimera::shaders {
 
+// Diffuse light is worked out once per vertex rather than once per pixel: software GL spends
+// most of a frame shading pixels, and on these low, smooth shapes the two look the same.
+inline constexpr const char* kLighting = R"(
+uniform bool uLit;
+uniform vec3 uTowardLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+vec4 Lit(vec3 normal, vec4 color) {
+  if (!uLit) return color;
+  float facing = max(dot(normalize(normal), uTowardLight), 0.0);
+  return vec4(color.rgb * (uAmbient + uLightColor * facing), color.a);
+}
+)";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,12 +30,10 @@ layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-  vColor = aColor;
+  vColor = Lit(mat3(aNormal0, aNormal1, aNormal2) * aNormal, aColor);
   gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
 )";
@@ -33,31 +45,17 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
 out vec4 vColor;
 void main() {
-  vNormal = aNormal;
-  vColor = aColor;
+  vColor = Lit(aNormal, aColor);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec4 vColor;
-uniform bool uLit;
-uniform vec3 uTowardLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
-void main() {
-  vec3 color = vColor.rgb;
-  if (uLit) {
-    float facing = max(dot(normalize(vNormal), uTowardLight), 0.0);
-    color *= uAmbient + uLightColor * facing;
-  }
-  fragColor = vec4(color, vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 inline constexpr const char* kLineVertex = R"(

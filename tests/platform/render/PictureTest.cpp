@@ -152,6 +152,21 @@ TEST_F(PictureTest, TheOverlayDrawsOverTheSceneInOrderAndRefreshesChangedTexture
   texture->version += 1;
   Draw();
   EXPECT_TRUE(Near(At(52, 110), {255, 255, 0})) << At(52, 110);
+
+  // White with the shape in alpha, as a glyph atlas is: clear shows what is behind, solid shows
+  // the quad's colour.
+  texture->rgba = {255, 255, 255, 0, 255, 255, 255, 255};
+  texture->version += 1;
+  Draw();
+  EXPECT_TRUE(Near(At(52, 110), kRed)) << At(52, 110);
+  EXPECT_TRUE(Near(At(88, 110), {255, 255, 255})) << At(88, 110);
+
+  // And back to colour, which the texture must show as it is again.
+  texture->rgba = {0, 0, 255, 255, 0, 255, 0, 128};
+  texture->version += 1;
+  Draw();
+  EXPECT_TRUE(Near(At(52, 110), kBlue)) << At(52, 110);
+  EXPECT_TRUE(Near(At(88, 110), {128, 128, 0}, 6)) << At(88, 110);
 }
 
 TEST_F(PictureTest, ABrokenOverlayTextureIsReportedAndItsQuadsSkipped) {
