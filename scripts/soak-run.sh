@@ -2,8 +2,8 @@
 # One soak run: plays ATTEMPTS attempts of the autoplay (won and lost in turn) with one renderer
 # and checks what a long session must keep: no crash, no sanitizer report, every body finite and
 # inside its level (the autoplay checks that each frame and fails naming the body), the same
-# number of objects kept across every reload, and, past attempt 50, resident memory at the end
-# within 2 MB of what it was after attempt 50.
+# number of objects kept across every reload, and, past attempt 50, no more than 2 MB of resident
+# memory beyond the highest it reached by attempt 50.
 #
 #   scripts/soak-run.sh CHIMERA ATTEMPTS null|offscreen [LOG]
 #
@@ -68,15 +68,21 @@ if [[ "$kept" == *,* ]]; then failures+=("the objects kept across a reload chang
 live="$(sed -nE 's/^autoplay: attempt [0-9]+ of [0-9]+ plays .*; ([0-9]+) live objects.*/\1/p' "$log" | sort -n |
   sed -n '1p;$p' | paste -sd- -)"
 
-# Resident memory after attempt 50 is what attempt 51 starts with; the end is the last line.
-megabytes() { sed -nE 's/.* ([0-9.]+) MB resident$/\1/p'; }
-after50="$(grep -E '^autoplay: attempt 51 of ' "$log" | megabytes)"
-atEnd="$(grep -E '^autoplay: ends with ' "$log" | megabytes)"
-memory="resident ${atEnd:-?} MB at the end"
+# Resident memory is read at the start of every attempt, after its level has loaded, and the
+# levels differ in size (after the fifth win each attempt plays one at random), so one reading
+# against another measures the level as much as a leak. What a leak moves is the highest reading:
+# by attempt 50 every level has been played many times, so the highest reading up to then is the
+# game's whole footprint, and the highest over the whole run must stay within 2 MB of it.
+readings="$(sed -nE -e 's/^autoplay: attempt ([0-9]+) of [0-9]+ plays .* ([0-9.]+) MB resident$/\1 \2/p' \
+  -e 's/^autoplay: ends with .* ([0-9.]+) MB resident$/end \1/p' "$log" | awk '{ print ($1 == "end" ? "end" : $1 - 1), $2 }')"
+after50="$(awk '$1 != "end" && $1 <= 50 && $2 > m { m = $2 } END { if (m != "") print m }' <<<"$readings")"
+atEnd="$(awk '$2 > m { m = $2 } END { if (m != "") print m }' <<<"$readings")"
+last="$(awk '$1 == "end" { print $2 }' <<<"$readings")"
+memory="resident ${last:-?} MB at the end"
 if ((attempts > 50)) && [[ -n "$after50" && -n "$atEnd" ]]; then
   growth="$(awk -v a="$after50" -v b="$atEnd" 'BEGIN { printf "%+.1f", b - a }')"
-  memory="resident $after50 MB after attempt 50, $atEnd MB at the end ($growth MB)"
-  awk -v g="$growth" 'BEGIN { exit !(g > 2 || g < -2) }' && failures+=("resident memory moved $growth MB after attempt 50")
+  memory="highest resident $after50 MB up to attempt 50, $atEnd MB over the run ($growth MB), ${last:-?} MB at the end"
+  awk -v g="$growth" 'BEGIN { exit !(g > 2) }' && failures+=("resident memory grew $growth MB after attempt 50")
 elif ((attempts > 50)); then
   failures+=("no resident memory figures in the log")
 fi

@@ -3,7 +3,7 @@
 # attempts (default 1000), won and lost in turn, once with the null renderer and once with the
 # offscreen renderer, side by side. Each run must end without a crash or a sanitizer report,
 # every body finite and inside its level, the same objects kept across every reload, and its
-# resident memory at the end within 2 MB of what it was after attempt 50. The logs are in
+# resident memory no more than 2 MB above the highest it reached by attempt 50. The logs are in
 # build/soak/.
 #
 #   scripts/soak.sh [ATTEMPTS]
