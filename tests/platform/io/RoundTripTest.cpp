@@ -86,12 +86,7 @@ void ExpectSameHierarchy(const GameObject& a, const GameObject& b) {
 
 class RoundTripTest : public ContentTest {
  protected:
-  void SetUp() override {
-    WriteArmAndTorsoPrefabs(assets);
-    assets.Write("data/parts/Claw.json", kClawAsset);
-    assets.Write("data/parts/Fang.json", kFangAsset);
-    assets.Write("scenes/Game.json", kGameScene);
-  }
+  void SetUp() override { WriteSampleGame(assets); }
 };
 
 TEST_F(RoundTripTest, EveryKindOfFieldIsRead) {

@@ -93,4 +93,12 @@ inline void WriteArmAndTorsoPrefabs(TempAssets& assets) {
   assets.Write("prefabs/Torso.json", kTorsoPrefab);
 }
 
+/// Writes the sample game scene with everything it refers to: both prefabs and both part assets.
+inline void WriteSampleGame(TempAssets& assets) {
+  WriteArmAndTorsoPrefabs(assets);
+  assets.Write("data/parts/Claw.json", kClawAsset);
+  assets.Write("data/parts/Fang.json", kFangAsset);
+  assets.Write("scenes/Game.json", kGameScene);
+}
+
 }  // namespace chimera::testing

@@ -13,10 +13,7 @@ namespace {
 class SceneAheadTest : public ContentTest {
  protected:
   void SetUp() override {
-    WriteArmAndTorsoPrefabs(assets);
-    assets.Write("data/parts/Claw.json", kClawAsset);
-    assets.Write("data/parts/Fang.json", kFangAsset);
-    assets.Write("scenes/Game.json", kGameScene);
+    WriteSampleGame(assets);
     // Big enough that a build of it takes more than one slice.
     std::string crowd = R"({ "objects": [)";
     for (int i = 0; i < 1500; ++i)
