@@ -32,8 +32,12 @@ def longer_track(assets, count):
     for child in children:
         name = child.get("name")
         if name in ("Ground", "Road", "EdgeL", "EdgeR"):
-            shape = child["components"][0]["shape"]
-            shape["size"][0] += extra
+            # The ground's collider has a size of its own: it must grow with the mesh, or the
+            # shifted ground leaves the workshop floating over nothing.
+            for component in child["components"]:
+                size = component["shape"]["size"] if component["type"] == "MeshFilter" else component.get("size")
+                if size:
+                    size[0] += extra
             child["position"][0] -= extra / 2
         elif name == "Finish" or child.get("prefab") in ("prefabs/track/Arena.json", "prefabs/track/MultiplierArch.json"):
             child["position"][0] -= extra
