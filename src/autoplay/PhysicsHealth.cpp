@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "flow/LevelManager.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Renderer.h"
 
@@ -58,23 +59,22 @@ void PhysicsHealth::Measure(Engine& engine) {
 }
 
 std::optional<std::string> PhysicsHealth::Check(Engine& engine) const {
-  if (!bounds_) return std::nullopt;
-  for (GameObject* root : engine.Roots()) {
-    for (Rigidbody* body : root->GetComponentsInChildren<Rigidbody>()) {
-      const Transform& node = body->transform();
-      const Vector3 position = node.position();
-      const char* broken = !position.IsFinite()                  ? "position"
-                           : !node.rotation().IsFinite()         ? "rotation"
-                           : !body->velocity().IsFinite()        ? "velocity"
-                           : !body->angularVelocity().IsFinite() ? "angular velocity"
-                                                                 : nullptr;
-      if (broken)
-        return "the body " + body->gameObject().Path() + " holds a " + broken + " that is not finite at " +
-               Describe(position);
-      if (!bounds_->Contains(position))
-        return "the body " + body->gameObject().Path() + " left the level's bounds " + Describe(bounds_->min) + " to " +
-               Describe(bounds_->max) + " at " + Describe(position);
-    }
+  Physics* physics = engine.FindService<Physics>();
+  if (!bounds_ || !physics) return std::nullopt;
+  for (Rigidbody* body : physics->Bodies()) {
+    const Transform& node = body->transform();
+    const Vector3 position = node.position();
+    const char* broken = !position.IsFinite()                  ? "position"
+                         : !node.rotation().IsFinite()         ? "rotation"
+                         : !body->velocity().IsFinite()        ? "velocity"
+                         : !body->angularVelocity().IsFinite() ? "angular velocity"
+                                                               : nullptr;
+    if (broken)
+      return "the body " + body->gameObject().Path() + " holds a " + broken + " that is not finite at " +
+             Describe(position);
+    if (!bounds_->Contains(position))
+      return "the body " + body->gameObject().Path() + " left the level's bounds " + Describe(bounds_->min) + " to " +
+             Describe(bounds_->max) + " at " + Describe(position);
   }
   return std::nullopt;
 }

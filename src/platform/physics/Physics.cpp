@@ -44,6 +44,8 @@ Physics::~Physics() = default;
 
 Vector3 Physics::gravity() const { return world_->gravity(); }
 
+std::vector<Rigidbody*> Physics::Bodies() const { return world_->Bodies(); }
+
 void Physics::SetGravity(const Vector3& value) {
   if (!value.IsFinite()) {
     world_->engine().log().Warning("physics gravity got a value that is not a finite number; it is ignored");

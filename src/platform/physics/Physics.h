@@ -63,6 +63,9 @@ class Physics final : public Service {
   std::vector<Collider*> OverlapSphere(const Vector3& centre, float radius,
                                        LayerMask layerMask = LayerMask::Everything(), bool hitTriggers = true);
 
+  /// Every enabled Rigidbody, as the world holds them (cheaper than searching the scene).
+  std::vector<Rigidbody*> Bodies() const;
+
   /// One step of the given length now, with its contact callbacks, as each fixed step runs it.
   /// Refused with a warning when called from inside a step or its callbacks.
   void Simulate(float seconds);

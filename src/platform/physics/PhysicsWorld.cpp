@@ -89,6 +89,14 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
   return (either & kDynamic) != 0;
 }
 
+std::vector<Rigidbody*> World::Bodies() const {
+  std::vector<Rigidbody*> found;
+  found.reserve(bodies_.size());
+  for (const auto& body : bodies_)
+    if (!body->detached) found.push_back(&*body->component);
+  return found;
+}
+
 void World::AddObject(btCollisionObject& object, const ColliderRecord* single, bool trigger, const BodyRecord* owner) {
   object.setUserIndex(single ? static_cast<int>(single->id) : kNoSingleCollider);
   object.setUserIndex2(trigger ? 1 : 0);

@@ -54,6 +54,8 @@ class World {
   Engine& engine() const { return engine_; }
   /// The rigid bodies that are part of the world.
   size_t bodyCount() const { return bodies_.size(); }
+  /// The bodies in the world now, those removed since the last sync left out.
+  std::vector<Rigidbody*> Bodies() const;
 
   // ---- membership and changes ----
   /// The body joins at the next sync (from its OnEnable).
