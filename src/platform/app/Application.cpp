@@ -14,7 +14,6 @@
 #include "platform/app/LiveInput.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
-#include "platform/render/DebugDraw.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GuiLayer.h"
 #include "platform/render/Screen.h"
@@ -303,16 +302,7 @@ void Application::HandleEvents() {
         if (event.key.repeat) break;
         const bool down = event.type == SDL_KEYDOWN;
         const KeyCode key = KeyOf(event.key.keysym.sym);
-        if (down && key == KeyCode::F11) {
-          window_->fullscreen = !window_->fullscreen;
-          SDL_SetWindowFullscreen(window_->window, window_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        }
-        if (down && key == KeyCode::M) {
-          if (Audio* audio = engine_.FindService<Audio>()) audio->SetMuted(!audio->muted());
-        }
-        if (down && key == KeyCode::F2) {
-          if (DebugDraw* debug = engine_.FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
-        }
+        if (down) SwitchOnKey(key);
         live.Key(key, down);
         break;
       }
@@ -320,6 +310,12 @@ void Application::HandleEvents() {
         break;
     }
   }
+}
+
+void Application::ToggleFullScreen() {
+  if (!window_ || !window_->window) return;
+  window_->fullscreen = !window_->fullscreen;
+  SDL_SetWindowFullscreen(window_->window, window_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void Application::StartGui() {

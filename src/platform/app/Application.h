@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputFrame.h"
 
 namespace chimera {
 
@@ -108,6 +109,11 @@ class Application {
   void HandleEvents();
   /// F3: shows or hides the frame-time readout.
   void ToggleFrameTimeReadout();
+  /// The keys that switch something of the application's own, pressed down: M the sound, F2 the
+  /// debug shapes, F11 full screen. Every key still goes on to the game's input.
+  void SwitchOnKey(KeyCode key);
+  /// F11: full screen on or off, the backend's own way.
+  void ToggleFullScreen();
   /// Makes the interface layer's context once the graphics service has a layer to draw.
   void StartGui();
   void StopGui();

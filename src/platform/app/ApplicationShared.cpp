@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
 #include "platform/render/DebugDraw.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/OverlayDrawList.h"
@@ -85,6 +86,16 @@ void Application::ToggleFrameTimeReadout() {
   FrameTimeReadout* readout = engine_.FindService<FrameTimeReadout>();
   if (!readout) readout = &engine_.EmplaceService<FrameTimeReadout>();
   readout->SetVisible(!readout->visible());
+}
+
+void Application::SwitchOnKey(KeyCode key) {
+  if (key == KeyCode::F11) ToggleFullScreen();
+  if (key == KeyCode::M) {
+    if (Audio* audio = engine_.FindService<Audio>()) audio->SetMuted(!audio->muted());
+  }
+  if (key == KeyCode::F2) {
+    if (DebugDraw* debug = engine_.FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
+  }
 }
 
 bool Application::KeepRunning() const {

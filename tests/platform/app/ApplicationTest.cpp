@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <stb_image.h>
 
 #include "platform/app/Application.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
@@ -239,6 +241,24 @@ TEST_F(HeadlessTest, ClosesAndOpensAgainOnTheSameEngine) {
 }
 
 // A real window: run under a display (CTest runs these under xvfb-run as well).
+TEST_F(HeadlessTest, TheSwitchKeysSwitchAndStillReachTheGame) {
+  Audio& audio = engine.EmplaceService<Audio>(false);
+  Input& input = engine.EmplaceService<Input>();
+  if (!Open()) GTEST_SKIP() << "no GL context can be made here: " << app.glProblem();
+  const bool debugWasOn = engine.Get<DebugDraw>().enabled();
+  for (SDL_Keycode key : {SDLK_m, SDLK_F2}) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  }
+  app.RunFrame();
+  EXPECT_TRUE(audio.muted());
+  EXPECT_NE(engine.Get<DebugDraw>().enabled(), debugWasOn);
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::M));
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::F2));
+}
+
 TEST(WindowTest, OpensDrawsAndClosesCleanly) {
   if (!Application::DisplayAvailable()) GTEST_SKIP() << "no display";
   Engine engine;

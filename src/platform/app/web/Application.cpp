@@ -14,7 +14,6 @@
 
 #include "platform/app/LiveInput.h"
 #include "platform/input/Input.h"
-#include "platform/render/DebugDraw.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
 
@@ -55,7 +54,8 @@ KeyCode KeyOf(const EmscriptenKeyboardEvent& event) {
       {"Space", KeyCode::Space},    {"Escape", KeyCode::Escape},    {"Enter", KeyCode::Return},
       {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"ArrowUp", KeyCode::Up},
       {"ArrowDown", KeyCode::Down}, {"KeyA", KeyCode::A},           {"KeyD", KeyCode::D},
-      {"KeyS", KeyCode::S},         {"KeyW", KeyCode::W},           {"F2", KeyCode::F2},
+      {"KeyS", KeyCode::S},         {"KeyW", KeyCode::W},           {"KeyM", KeyCode::M},
+      {"F2", KeyCode::F2},          {"F11", KeyCode::F11},
   };
   for (const Named& named : kKeys) {
     if (std::strcmp(event.code, named.code) == 0) return named.key;
@@ -109,9 +109,7 @@ struct Application::Window {
     }
     const KeyCode key = KeyOf(*event);
     if (key == KeyCode::None || event->repeat) return EM_FALSE;
-    if (down && key == KeyCode::F2) {
-      if (DebugDraw* debug = window.engine->FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
-    }
+    if (down) window.application->SwitchOnKey(key);
     window.input->Key(key, down);
     return EM_TRUE;
   }
@@ -206,6 +204,15 @@ bool Application::RunFrame() {
   if (frameCallback_) frameCallback_(engine_.time().frameCount);
   chimera_page_frame(framesRun_);
   return KeepRunning();
+}
+
+void Application::ToggleFullScreen() {
+  // A key press is a user gesture, so the page lets the canvas take the screen from inside it.
+  EmscriptenFullscreenChangeEvent status{};
+  if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen)
+    emscripten_exit_fullscreen();
+  else
+    emscripten_request_fullscreen(kCanvas, EM_TRUE);
 }
 
 void Application::UpdateSizes() {
