@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
@@ -24,6 +25,8 @@ constexpr size_t kBatchVertices = 300;
 uint8_t Unorm(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 constexpr int kOverlayFloats = 8;  // x, y, u, v, r, g, b, a
 constexpr int kLineFloats = 7;     // x, y, z, r, g, b, a
+// How many runs back an overlay quad looks for a run of its texture it may join.
+constexpr int kOverlayLookBack = 32;
 
 std::string ShaderLog(GLuint object, bool program) {
   GLint length = 0;
@@ -477,20 +480,61 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
   std::erase_if(textures_, [&](const auto& entry) { return overlay.FindTexture(entry.first) == nullptr; });
   if (overlay.quads.empty()) return;
 
-  scratch_.clear();
+  // Each texture change is a draw call of its own. A quad may join an earlier run of its texture
+  // when none of the quads drawn after that run overlap it: pixels that no two quads share blend
+  // the same in any order, so the picture stays as drawn in order with fewer runs.
   textureRuns_.clear();
+  quadRuns_.clear();
   for (const OverlayQuad& q : overlay.quads) {
-    unsigned texture = TextureFor(overlay, q.texture);
-    if (!texture) continue;
+    const unsigned texture = TextureFor(overlay, q.texture);
+    const float x0 = std::min(q.x0, q.x1), x1 = std::max(q.x0, q.x1);
+    const float y0 = std::min(q.y0, q.y1), y1 = std::max(q.y0, q.y1);
+    // Clear or empty quads change no pixel.
+    if (!texture || !(q.color.a > 0) || !(x0 < x1) || !(y0 < y1)) {
+      quadRuns_.push_back(-1);
+      continue;
+    }
+    int joined = -1;
+    const int last = static_cast<int>(textureRuns_.size()) - 1;
+    for (int r = last; r >= 0 && r > last - kOverlayLookBack; --r) {
+      const TextureRun& run = textureRuns_[static_cast<size_t>(r)];
+      if (run.texture == texture) {
+        joined = r;
+        break;
+      }
+      if (x0 < run.x1 && run.x0 < x1 && y0 < run.y1 && run.y0 < y1) break;
+    }
+    if (joined < 0) {
+      textureRuns_.push_back({texture, 0, 0, x0, y0, x1, y1});
+      joined = last + 1;
+    }
+    TextureRun& run = textureRuns_[static_cast<size_t>(joined)];
+    run.count += 6;
+    run.x0 = std::min(run.x0, x0), run.y0 = std::min(run.y0, y0);
+    run.x1 = std::max(run.x1, x1), run.y1 = std::max(run.y1, y1);
+    quadRuns_.push_back(joined);
+  }
+  if (textureRuns_.empty()) return;
+  // The quads go into the vertex buffer run after run, each run's in the order they were added.
+  int vertices = 0;
+  for (TextureRun& run : textureRuns_) {
+    run.first = vertices;
+    vertices += run.count;
+    run.count = 0;
+  }
+  scratch_.resize(static_cast<size_t>(vertices) * kOverlayFloats);
+  for (size_t i = 0; i < overlay.quads.size(); ++i) {
+    if (quadRuns_[i] < 0) continue;
+    const OverlayQuad& q = overlay.quads[i];
+    TextureRun& run = textureRuns_[static_cast<size_t>(quadRuns_[i])];
     const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
                                  {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
-    GLint first = static_cast<GLint>(scratch_.size() / kOverlayFloats);
-    for (const auto& c : corners)
-      scratch_.insert(scratch_.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
-    if (!textureRuns_.empty() && textureRuns_.back().texture == texture)
-      textureRuns_.back().count += 6;
-    else
-      textureRuns_.push_back({texture, first, 6});
+    float* out = &scratch_[static_cast<size_t>(run.first + run.count) * kOverlayFloats];
+    for (const auto& c : corners) {
+      const float vertex[kOverlayFloats] = {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a};
+      out = std::copy(std::begin(vertex), std::end(vertex), out);
+    }
+    run.count += 6;
   }
   if (textureRuns_.empty()) return;
 

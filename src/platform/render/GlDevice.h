@@ -49,11 +49,12 @@ class GlDevice {
   struct GpuTexture;
   struct Batch;
   struct BatchVertex;
-  /// Consecutive overlay quads that share a texture.
+  /// Overlay quads drawn with one texture in one call, and the screen box they cover together.
   struct TextureRun {
     unsigned texture;
-    int first;
-    int count;
+    int first;  // vertex
+    int count;  // vertices
+    float x0, y0, x1, y1;
   };
   /// A program that shades meshes, with its uniforms.
   struct MeshProgram {
@@ -87,6 +88,7 @@ class GlDevice {
   std::vector<float> scratch_;
   std::vector<BatchVertex> batchScratch_;
   std::vector<TextureRun> textureRuns_;
+  std::vector<int> quadRuns_;  // per overlay quad, its run, or -1 when it is not drawn
   uint64_t frame_ = 0;
   int drawCalls_ = 0;
 };
