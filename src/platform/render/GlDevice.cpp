@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
@@ -122,6 +123,7 @@ struct GlDevice::Batch {
   GLuint array = 0, vertices = 0, indices = 0;
   uint64_t meshIdentity = 0;
   uint32_t meshVersion = 0;
+  uint64_t lastUsed = 0;  // the frame it was last drawn in
   GLsizei indexCount = 0;
   std::vector<MeshInstance> instances;
   ~Batch() {
@@ -211,8 +213,7 @@ bool GlDevice::LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::
 void GlDevice::BeginFrame(int width, int height, const Color& background) {
   ++frame_;
   // Batches no run used last frame are let go.
-  batches_.resize(std::min(batches_.size(), batchesDrawn_));
-  batchesDrawn_ = 0;
+  std::erase_if(batches_, [&](const auto& batch) { return batch->lastUsed + 1 < frame_; });
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(background.r, background.g, background.b, 1.0f);
@@ -350,7 +351,13 @@ void GlDevice::DrawInstanced(const MeshPass& pass, const DrawRun& run) {
 
 void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
   const Mesh& mesh = *run.mesh;
-  if (batchesDrawn_ == batches_.size()) {
+  // A run is drawn from the batch that last held the same mesh as often, wherever the run now
+  // falls in the drawing order, so that what stood still is not put together again.
+  const uint64_t identity = mesh.identity.value();
+  auto found = std::find_if(batches_.begin(), batches_.end(), [&](const auto& batch) {
+    return batch->lastUsed != frame_ && batch->meshIdentity == identity && batch->instances.size() == run.count;
+  });
+  if (found == batches_.end()) {
     auto batch = std::make_unique<Batch>();
     glGenVertexArrays(1, &batch->array);
     glGenBuffers(1, &batch->vertices);
@@ -363,11 +370,13 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), Offset(offsetof(BatchVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->indices);
     batches_.push_back(std::move(batch));
+    found = std::prev(batches_.end());
   }
-  Batch& batch = *batches_[batchesDrawn_++];
+  Batch& batch = **found;
+  batch.lastUsed = frame_;
   glBindVertexArray(batch.array);
   const MeshInstance* instances = pass.instances.data() + run.first;
-  const bool sameMesh = batch.meshIdentity == mesh.identity.value() && batch.meshVersion == mesh.version;
+  const bool sameMesh = batch.meshIdentity == identity && batch.meshVersion == mesh.version;
   const bool sameCount = batch.instances.size() == run.count;
   // A run whose mesh and instances are as they were is drawn from what is already there.
   if (!sameMesh || !sameCount ||
@@ -412,7 +421,7 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
                    GL_DYNAMIC_DRAW);
       batch.indexCount = static_cast<GLsizei>(indices.size());
     }
-    batch.meshIdentity = mesh.identity.value();
+    batch.meshIdentity = identity;
     batch.meshVersion = mesh.version;
     batch.instances.assign(instances, instances + run.count);
   }

@@ -83,8 +83,7 @@ class GlDevice {
   int uLineViewProjection_ = -1, uScreenSize_ = -1, uTexture_ = -1;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<int, std::unique_ptr<GpuTexture>> textures_;
-  std::vector<std::unique_ptr<Batch>> batches_;  // by the order batched runs are drawn in a frame
-  size_t batchesDrawn_ = 0;
+  std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<float> scratch_;
   std::vector<BatchVertex> batchScratch_;
   std::vector<TextureRun> textureRuns_;

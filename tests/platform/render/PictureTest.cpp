@@ -123,6 +123,29 @@ TEST_F(PictureTest, TransparentDrawingBlendsAndFollowsRenderOrder) {
   EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {64, 64, 128}, 6)) << At(kWidth / 2, kHeight / 2);
 }
 
+TEST_F(PictureTest, RunsThatChangePlacesInTheDrawingOrderDrawTheirOwnShapes) {
+  // Solid runs are drawn nearest first, so these two swap places when they swap depths; each
+  // must still be drawn where its own renderers are.
+  Material& red = MakeMaterial(engine, "red", Color::Red());
+  Material& blue = MakeMaterial(engine, "blue", Color::Blue());
+  std::vector<MeshRenderer*> reds, blues;
+  for (float y : {-1.5f, 1.5f}) {
+    reds.push_back(&AddShape(engine, "red", BoxShape({0.5f, 0.5f, 0.5f}), red, {-1.5f, y, 0}));
+    blues.push_back(&AddShape(engine, "blue", BoxShape({0.6f, 0.6f, 0.6f}), blue, {1.5f, y, 4}));
+  }
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({-1.5f, 1.5f, 0}), kRed)) << AtWorld({-1.5f, 1.5f, 0});
+  EXPECT_TRUE(Near(AtWorld({1.5f, -1.5f, 4}), kBlue)) << AtWorld({1.5f, -1.5f, 4});
+  for (size_t i = 0; i < 2; ++i) {
+    reds[i]->transform().SetPosition({1.5f, i ? 1.5f : -1.5f, 4});
+    blues[i]->transform().SetPosition({-1.5f, i ? 1.5f : -1.5f, 0});
+  }
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({-1.5f, 1.5f, 0}), kBlue)) << AtWorld({-1.5f, 1.5f, 0});
+  EXPECT_TRUE(Near(AtWorld({1.5f, -1.5f, 4}), kRed)) << AtWorld({1.5f, -1.5f, 4});
+  EXPECT_TRUE(Near(AtWorld({0, 0, 0}), kBlack)) << AtWorld({0, 0, 0});
+}
+
 TEST_F(PictureTest, TheOverlayDrawsOverTheSceneInOrderAndRefreshesChangedTextures) {
   Material& red = MakeMaterial(engine, "red", Color::Red());
   AddShape(engine, "wall", BoxShape({10, 10, 1}), red, {0, 0, 0});
