@@ -267,7 +267,7 @@ GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {
   return gpu;
 }
 
-void GlDevice::UseMeshProgram(const MeshProgram& program, const MeshPass& pass) {
+void GlDevice::SetPassUniforms(const MeshProgram& program, const MeshPass& pass) {
   glUseProgram(program.program);
   glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, pass.viewProjection.m);
   glUniform3f(program.towardLight, pass.towardLight.x, pass.towardLight.y, pass.towardLight.z);
@@ -286,6 +286,12 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
     // Further materials of a renderer paint over its first at the same depth.
     glDepthFunc(GL_LEQUAL);
   }
+  // Each state is set only where a run needs it changed: every GL call costs the driver (and a
+  // browser's WebGL far more), and most runs draw the way the one before did.
+  for (const MeshProgram* program : {&batchedProgram_, &instancedProgram_}) SetPassUniforms(*program, pass);
+  unsigned program = 0;
+  GLenum frontFace = 0;
+  int lit = -1, transparent = -1;
   bool instancesUploaded = false;
   for (const DrawRun& run : pass.runs) {
     const bool batched = run.count > 1 && run.mesh->vertices.size() <= kBatchVertices;
@@ -300,24 +306,32 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
       instancesUploaded = true;
     }
-    const MeshProgram& program = batched ? batchedProgram_ : instancedProgram_;
-    UseMeshProgram(program, pass);
+    const MeshProgram& runProgram = batched ? batchedProgram_ : instancedProgram_;
+    if (std::exchange(program, runProgram.program) != runProgram.program) {
+      glUseProgram(runProgram.program);
+      lit = -1;  // each program keeps its own
+    }
     // Left-handed: what faces the viewer winds clockwise on screen, unless the model mirrors it.
-    glFrontFace(run.mirrored ? GL_CCW : GL_CW);
-    glUniform1i(program.lit, run.lit && pass.hasLight ? 1 : 0);
-    if (run.transparent) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      // A see-through surface lying on a solid one (a part held on its own preview) would win
-      // or lose the depth test pixel by pixel and flicker; pushed back a hair, the solid one
-      // always wins where they meet.
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1.0f, 8.0f);
-    } else {
-      glDisable(GL_BLEND);
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glDepthMask(GL_TRUE);
+    const GLenum face = run.mirrored ? GL_CCW : GL_CW;
+    if (std::exchange(frontFace, face) != face) glFrontFace(face);
+    const int runLit = run.lit && pass.hasLight ? 1 : 0;
+    if (std::exchange(lit, runLit) != runLit) glUniform1i(runProgram.lit, runLit);
+    const int runTransparent = run.transparent ? 1 : 0;
+    if (std::exchange(transparent, runTransparent) != runTransparent) {
+      if (run.transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // A see-through surface lying on a solid one (a part held on its own preview) would win
+        // or lose the depth test pixel by pixel and flicker; pushed back a hair, the solid one
+        // always wins where they meet.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 8.0f);
+      } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+      }
     }
     if (batched)
       DrawBatched(pass, run);

@@ -64,7 +64,7 @@ class GlDevice {
   explicit GlDevice(Log& log);
   bool Init(std::string& error);
   bool LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::string& error);
-  void UseMeshProgram(const MeshProgram& program, const MeshPass& pass);
+  void SetPassUniforms(const MeshProgram& program, const MeshPass& pass);
   GpuMesh& Upload(const Mesh& mesh);
   void DrawInstanced(const MeshPass& pass, const DrawRun& run);
   void DrawBatched(const MeshPass& pass, const DrawRun& run);
