@@ -26,6 +26,8 @@ constexpr size_t kBatchVertices = 300;
 uint8_t Unorm(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 constexpr int kOverlayFloats = 8;  // x, y, u, v, r, g, b, a
 constexpr int kLineFloats = 7;     // x, y, z, r, g, b, a
+// The overlay run of plain-colour quads, in place of a texture name.
+constexpr unsigned kPlainQuads = ~0u;
 // How many runs back an overlay quad looks for a run of its texture it may join.
 constexpr int kOverlayLookBack = 32;
 
@@ -149,11 +151,11 @@ GlDevice::~GlDevice() {
   glDeleteProgram(batchedProgram_.program);
   glDeleteProgram(lineProgram_);
   glDeleteProgram(overlayProgram_);
+  glDeleteProgram(plainOverlayProgram_);
   GLuint buffers[] = {instanceBuffer_, lineBuffer_, overlayBuffer_};
   glDeleteBuffers(3, buffers);
   GLuint arrays[] = {lineArray_, overlayArray_};
   glDeleteVertexArrays(2, arrays);
-  glDeleteTextures(1, &whiteTexture_);
 }
 
 bool GlDevice::Init(std::string& error) {
@@ -166,10 +168,13 @@ bool GlDevice::Init(std::string& error) {
     return false;
   lineProgram_ = Link("", shaders::kLineVertex, shaders::kLineFragment, error);
   if (lineProgram_) overlayProgram_ = Link("", shaders::kOverlayVertex, shaders::kOverlayFragment, error);
-  if (!overlayProgram_) return false;
+  // Plain-colour quads (a panel, a screen-wide tint) sample nothing: they shade as meshes do.
+  if (overlayProgram_) plainOverlayProgram_ = Link("", shaders::kOverlayVertex, shaders::kMeshFragment, error);
+  if (!plainOverlayProgram_) return false;
   uLineViewProjection_ = glGetUniformLocation(lineProgram_, "uViewProjection");
   uScreenSize_ = glGetUniformLocation(overlayProgram_, "uScreenSize");
   uTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
+  uPlainScreenSize_ = glGetUniformLocation(plainOverlayProgram_, "uScreenSize");
 
   glGenBuffers(1, &instanceBuffer_);
 
@@ -188,14 +193,6 @@ bool GlDevice::Init(std::string& error) {
   FloatAttribute(1, 2, kOverlayFloats * sizeof(float), 2 * sizeof(float));
   FloatAttribute(2, 4, kOverlayFloats * sizeof(float), 4 * sizeof(float));
   glBindVertexArray(0);
-
-  // Plain-colour quads sample this.
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return true;
 }
 
@@ -445,7 +442,7 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
 }
 
 unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
-  if (id == 0) return whiteTexture_;
+  if (id == 0) return kPlainQuads;
   const OverlayTexture* texture = overlay.FindTexture(id);
   if (!texture) return 0;
   std::unique_ptr<GpuTexture>& slot = textures_[id];
@@ -565,16 +562,22 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(plainOverlayProgram_);
+  glUniform2f(uPlainScreenSize_, static_cast<float>(width), static_cast<float>(height));
   glUseProgram(overlayProgram_);
   glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
+  unsigned program = overlayProgram_;
   glBindVertexArray(overlayArray_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                GL_STREAM_DRAW);
   for (const TextureRun& run : textureRuns_) {
-    glBindTexture(GL_TEXTURE_2D, run.texture);
+    const bool plain = run.texture == kPlainQuads;
+    const unsigned runProgram = plain ? plainOverlayProgram_ : overlayProgram_;
+    if (std::exchange(program, runProgram) != runProgram) glUseProgram(runProgram);
+    if (!plain) glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++drawCalls_;
   }

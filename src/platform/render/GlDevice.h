@@ -68,19 +68,19 @@ class GlDevice {
   GpuMesh& Upload(const Mesh& mesh);
   void DrawInstanced(const MeshPass& pass, const DrawRun& run);
   void DrawBatched(const MeshPass& pass, const DrawRun& run);
+  // The GL texture of an overlay texture id: kPlainQuads for plain colour, 0 when it cannot draw.
   unsigned TextureFor(const OverlayDrawList& overlay, int id);
   void UploadTexels(const OverlayTexture& texture);
   void ForgetUnused();
 
   Log& log_;
   MeshProgram instancedProgram_, batchedProgram_;
-  unsigned lineProgram_ = 0, overlayProgram_ = 0;
+  unsigned lineProgram_ = 0, overlayProgram_ = 0, plainOverlayProgram_ = 0;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned lineArray_ = 0, lineBuffer_ = 0;
   unsigned overlayArray_ = 0, overlayBuffer_ = 0;
-  unsigned whiteTexture_ = 0;
-  int uLineViewProjection_ = -1, uScreenSize_ = -1, uTexture_ = -1;
+  int uLineViewProjection_ = -1, uScreenSize_ = -1, uTexture_ = -1, uPlainScreenSize_ = -1;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<int, std::unique_ptr<GpuTexture>> textures_;
   std::vector<std::unique_ptr<Batch>> batches_;
