@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlApi.h"
@@ -24,6 +26,10 @@ constexpr size_t kBatchVertices = 300;
 uint8_t Unorm(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 constexpr int kOverlayFloats = 8;  // x, y, u, v, r, g, b, a
 constexpr int kLineFloats = 7;     // x, y, z, r, g, b, a
+// The overlay run of plain-colour quads, in place of a texture name.
+constexpr unsigned kPlainQuads = ~0u;
+// How many runs back an overlay quad looks for a run of its texture it may join.
+constexpr int kOverlayLookBack = 32;
 
 std::string ShaderLog(GLuint object, bool program) {
   GLint length = 0;
@@ -119,6 +125,7 @@ struct GlDevice::Batch {
   GLuint array = 0, vertices = 0, indices = 0;
   uint64_t meshIdentity = 0;
   uint32_t meshVersion = 0;
+  uint64_t lastUsed = 0;  // the frame it was last drawn in
   GLsizei indexCount = 0;
   std::vector<MeshInstance> instances;
   ~Batch() {
@@ -144,11 +151,11 @@ GlDevice::~GlDevice() {
   glDeleteProgram(batchedProgram_.program);
   glDeleteProgram(lineProgram_);
   glDeleteProgram(overlayProgram_);
+  glDeleteProgram(plainOverlayProgram_);
   GLuint buffers[] = {instanceBuffer_, lineBuffer_, overlayBuffer_};
   glDeleteBuffers(3, buffers);
   GLuint arrays[] = {lineArray_, overlayArray_};
   glDeleteVertexArrays(2, arrays);
-  glDeleteTextures(1, &whiteTexture_);
 }
 
 bool GlDevice::Init(std::string& error) {
@@ -161,10 +168,13 @@ bool GlDevice::Init(std::string& error) {
     return false;
   lineProgram_ = Link("", shaders::kLineVertex, shaders::kLineFragment, error);
   if (lineProgram_) overlayProgram_ = Link("", shaders::kOverlayVertex, shaders::kOverlayFragment, error);
-  if (!overlayProgram_) return false;
+  // Plain-colour quads (a panel, a screen-wide tint) sample nothing: they shade as meshes do.
+  if (overlayProgram_) plainOverlayProgram_ = Link("", shaders::kOverlayVertex, shaders::kMeshFragment, error);
+  if (!plainOverlayProgram_) return false;
   uLineViewProjection_ = glGetUniformLocation(lineProgram_, "uViewProjection");
   uScreenSize_ = glGetUniformLocation(overlayProgram_, "uScreenSize");
   uTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
+  uPlainScreenSize_ = glGetUniformLocation(plainOverlayProgram_, "uScreenSize");
 
   glGenBuffers(1, &instanceBuffer_);
 
@@ -183,14 +193,6 @@ bool GlDevice::Init(std::string& error) {
   FloatAttribute(1, 2, kOverlayFloats * sizeof(float), 2 * sizeof(float));
   FloatAttribute(2, 4, kOverlayFloats * sizeof(float), 4 * sizeof(float));
   glBindVertexArray(0);
-
-  // Plain-colour quads sample this.
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return true;
 }
 
@@ -208,8 +210,7 @@ bool GlDevice::LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::
 void GlDevice::BeginFrame(int width, int height, const Color& background) {
   ++frame_;
   // Batches no run used last frame are let go.
-  batches_.resize(std::min(batches_.size(), batchesDrawn_));
-  batchesDrawn_ = 0;
+  std::erase_if(batches_, [&](const auto& batch) { return batch->lastUsed + 1 < frame_; });
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(background.r, background.g, background.b, 1.0f);
@@ -263,7 +264,7 @@ GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {
   return gpu;
 }
 
-void GlDevice::UseMeshProgram(const MeshProgram& program, const MeshPass& pass) {
+void GlDevice::SetPassUniforms(const MeshProgram& program, const MeshPass& pass) {
   glUseProgram(program.program);
   glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, pass.viewProjection.m);
   glUniform3f(program.towardLight, pass.towardLight.x, pass.towardLight.y, pass.towardLight.z);
@@ -282,6 +283,12 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
     // Further materials of a renderer paint over its first at the same depth.
     glDepthFunc(GL_LEQUAL);
   }
+  // Each state is set only where a run needs it changed: every GL call costs the driver (and a
+  // browser's WebGL far more), and most runs draw the way the one before did.
+  for (const MeshProgram* program : {&batchedProgram_, &instancedProgram_}) SetPassUniforms(*program, pass);
+  unsigned program = 0;
+  GLenum frontFace = 0;
+  int lit = -1, transparent = -1;
   bool instancesUploaded = false;
   for (const DrawRun& run : pass.runs) {
     const bool batched = run.count > 1 && run.mesh->vertices.size() <= kBatchVertices;
@@ -296,24 +303,32 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), pass.instances.data());
       instancesUploaded = true;
     }
-    const MeshProgram& program = batched ? batchedProgram_ : instancedProgram_;
-    UseMeshProgram(program, pass);
+    const MeshProgram& runProgram = batched ? batchedProgram_ : instancedProgram_;
+    if (std::exchange(program, runProgram.program) != runProgram.program) {
+      glUseProgram(runProgram.program);
+      lit = -1;  // each program keeps its own
+    }
     // Left-handed: what faces the viewer winds clockwise on screen, unless the model mirrors it.
-    glFrontFace(run.mirrored ? GL_CCW : GL_CW);
-    glUniform1i(program.lit, run.lit && pass.hasLight ? 1 : 0);
-    if (run.transparent) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-      // A see-through surface lying on a solid one (a part held on its own preview) would win
-      // or lose the depth test pixel by pixel and flicker; pushed back a hair, the solid one
-      // always wins where they meet.
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1.0f, 8.0f);
-    } else {
-      glDisable(GL_BLEND);
-      glDisable(GL_POLYGON_OFFSET_FILL);
-      glDepthMask(GL_TRUE);
+    const GLenum face = run.mirrored ? GL_CCW : GL_CW;
+    if (std::exchange(frontFace, face) != face) glFrontFace(face);
+    const int runLit = run.lit && pass.hasLight ? 1 : 0;
+    if (std::exchange(lit, runLit) != runLit) glUniform1i(runProgram.lit, runLit);
+    const int runTransparent = run.transparent ? 1 : 0;
+    if (std::exchange(transparent, runTransparent) != runTransparent) {
+      if (run.transparent) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // A see-through surface lying on a solid one (a part held on its own preview) would win
+        // or lose the depth test pixel by pixel and flicker; pushed back a hair, the solid one
+        // always wins where they meet.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 8.0f);
+      } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthMask(GL_TRUE);
+      }
     }
     if (batched)
       DrawBatched(pass, run);
@@ -347,7 +362,13 @@ void GlDevice::DrawInstanced(const MeshPass& pass, const DrawRun& run) {
 
 void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
   const Mesh& mesh = *run.mesh;
-  if (batchesDrawn_ == batches_.size()) {
+  // A run is drawn from the batch that last held the same mesh as often, wherever the run now
+  // falls in the drawing order, so that what stood still is not put together again.
+  const uint64_t identity = mesh.identity.value();
+  auto found = std::find_if(batches_.begin(), batches_.end(), [&](const auto& batch) {
+    return batch->lastUsed != frame_ && batch->meshIdentity == identity && batch->instances.size() == run.count;
+  });
+  if (found == batches_.end()) {
     auto batch = std::make_unique<Batch>();
     glGenVertexArrays(1, &batch->array);
     glGenBuffers(1, &batch->vertices);
@@ -360,11 +381,13 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BatchVertex), Offset(offsetof(BatchVertex, color)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch->indices);
     batches_.push_back(std::move(batch));
+    found = std::prev(batches_.end());
   }
-  Batch& batch = *batches_[batchesDrawn_++];
+  Batch& batch = **found;
+  batch.lastUsed = frame_;
   glBindVertexArray(batch.array);
   const MeshInstance* instances = pass.instances.data() + run.first;
-  const bool sameMesh = batch.meshIdentity == mesh.identity.value() && batch.meshVersion == mesh.version;
+  const bool sameMesh = batch.meshIdentity == identity && batch.meshVersion == mesh.version;
   const bool sameCount = batch.instances.size() == run.count;
   // A run whose mesh and instances are as they were is drawn from what is already there.
   if (!sameMesh || !sameCount ||
@@ -409,7 +432,7 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
                    GL_DYNAMIC_DRAW);
       batch.indexCount = static_cast<GLsizei>(indices.size());
     }
-    batch.meshIdentity = mesh.identity.value();
+    batch.meshIdentity = identity;
     batch.meshVersion = mesh.version;
     batch.instances.assign(instances, instances + run.count);
   }
@@ -419,7 +442,7 @@ void GlDevice::DrawBatched(const MeshPass& pass, const DrawRun& run) {
 }
 
 unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
-  if (id == 0) return whiteTexture_;
+  if (id == 0) return kPlainQuads;
   const OverlayTexture* texture = overlay.FindTexture(id);
   if (!texture) return 0;
   std::unique_ptr<GpuTexture>& slot = textures_[id];
@@ -477,20 +500,61 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
   std::erase_if(textures_, [&](const auto& entry) { return overlay.FindTexture(entry.first) == nullptr; });
   if (overlay.quads.empty()) return;
 
-  scratch_.clear();
+  // Each texture change is a draw call of its own. A quad may join an earlier run of its texture
+  // when none of the quads drawn after that run overlap it: pixels that no two quads share blend
+  // the same in any order, so the picture stays as drawn in order with fewer runs.
   textureRuns_.clear();
+  quadRuns_.clear();
   for (const OverlayQuad& q : overlay.quads) {
-    unsigned texture = TextureFor(overlay, q.texture);
-    if (!texture) continue;
+    const unsigned texture = TextureFor(overlay, q.texture);
+    const float x0 = std::min(q.x0, q.x1), x1 = std::max(q.x0, q.x1);
+    const float y0 = std::min(q.y0, q.y1), y1 = std::max(q.y0, q.y1);
+    // Clear or empty quads change no pixel.
+    if (!texture || !(q.color.a > 0) || !(x0 < x1) || !(y0 < y1)) {
+      quadRuns_.push_back(-1);
+      continue;
+    }
+    int joined = -1;
+    const int last = static_cast<int>(textureRuns_.size()) - 1;
+    for (int r = last; r >= 0 && r > last - kOverlayLookBack; --r) {
+      const TextureRun& run = textureRuns_[static_cast<size_t>(r)];
+      if (run.texture == texture) {
+        joined = r;
+        break;
+      }
+      if (x0 < run.x1 && run.x0 < x1 && y0 < run.y1 && run.y0 < y1) break;
+    }
+    if (joined < 0) {
+      textureRuns_.push_back({texture, 0, 0, x0, y0, x1, y1});
+      joined = last + 1;
+    }
+    TextureRun& run = textureRuns_[static_cast<size_t>(joined)];
+    run.count += 6;
+    run.x0 = std::min(run.x0, x0), run.y0 = std::min(run.y0, y0);
+    run.x1 = std::max(run.x1, x1), run.y1 = std::max(run.y1, y1);
+    quadRuns_.push_back(joined);
+  }
+  if (textureRuns_.empty()) return;
+  // The quads go into the vertex buffer run after run, each run's in the order they were added.
+  int vertices = 0;
+  for (TextureRun& run : textureRuns_) {
+    run.first = vertices;
+    vertices += run.count;
+    run.count = 0;
+  }
+  scratch_.resize(static_cast<size_t>(vertices) * kOverlayFloats);
+  for (size_t i = 0; i < overlay.quads.size(); ++i) {
+    if (quadRuns_[i] < 0) continue;
+    const OverlayQuad& q = overlay.quads[i];
+    TextureRun& run = textureRuns_[static_cast<size_t>(quadRuns_[i])];
     const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
                                  {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
-    GLint first = static_cast<GLint>(scratch_.size() / kOverlayFloats);
-    for (const auto& c : corners)
-      scratch_.insert(scratch_.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
-    if (!textureRuns_.empty() && textureRuns_.back().texture == texture)
-      textureRuns_.back().count += 6;
-    else
-      textureRuns_.push_back({texture, first, 6});
+    float* out = &scratch_[static_cast<size_t>(run.first + run.count) * kOverlayFloats];
+    for (const auto& c : corners) {
+      const float vertex[kOverlayFloats] = {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a};
+      out = std::copy(std::begin(vertex), std::end(vertex), out);
+    }
+    run.count += 6;
   }
   if (textureRuns_.empty()) return;
 
@@ -498,16 +562,22 @@ void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(plainOverlayProgram_);
+  glUniform2f(uPlainScreenSize_, static_cast<float>(width), static_cast<float>(height));
   glUseProgram(overlayProgram_);
   glUniform2f(uScreenSize_, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(uTexture_, 0);
   glActiveTexture(GL_TEXTURE0);
+  unsigned program = overlayProgram_;
   glBindVertexArray(overlayArray_);
   glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                GL_STREAM_DRAW);
   for (const TextureRun& run : textureRuns_) {
-    glBindTexture(GL_TEXTURE_2D, run.texture);
+    const bool plain = run.texture == kPlainQuads;
+    const unsigned runProgram = plain ? plainOverlayProgram_ : overlayProgram_;
+    if (std::exchange(program, runProgram) != runProgram) glUseProgram(runProgram);
+    if (!plain) glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawArrays(GL_TRIANGLES, run.first, run.count);
     ++drawCalls_;
   }

@@ -49,11 +49,12 @@ class GlDevice {
   struct GpuTexture;
   struct Batch;
   struct BatchVertex;
-  /// Consecutive overlay quads that share a texture.
+  /// Overlay quads drawn with one texture in one call, and the screen box they cover together.
   struct TextureRun {
     unsigned texture;
-    int first;
-    int count;
+    int first;  // vertex
+    int count;  // vertices
+    float x0, y0, x1, y1;
   };
   /// A program that shades meshes, with its uniforms.
   struct MeshProgram {
@@ -63,30 +64,30 @@ class GlDevice {
   explicit GlDevice(Log& log);
   bool Init(std::string& error);
   bool LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::string& error);
-  void UseMeshProgram(const MeshProgram& program, const MeshPass& pass);
+  void SetPassUniforms(const MeshProgram& program, const MeshPass& pass);
   GpuMesh& Upload(const Mesh& mesh);
   void DrawInstanced(const MeshPass& pass, const DrawRun& run);
   void DrawBatched(const MeshPass& pass, const DrawRun& run);
+  // The GL texture of an overlay texture id: kPlainQuads for plain colour, 0 when it cannot draw.
   unsigned TextureFor(const OverlayDrawList& overlay, int id);
   void UploadTexels(const OverlayTexture& texture);
   void ForgetUnused();
 
   Log& log_;
   MeshProgram instancedProgram_, batchedProgram_;
-  unsigned lineProgram_ = 0, overlayProgram_ = 0;
+  unsigned lineProgram_ = 0, overlayProgram_ = 0, plainOverlayProgram_ = 0;
   unsigned instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   unsigned lineArray_ = 0, lineBuffer_ = 0;
   unsigned overlayArray_ = 0, overlayBuffer_ = 0;
-  unsigned whiteTexture_ = 0;
-  int uLineViewProjection_ = -1, uScreenSize_ = -1, uTexture_ = -1;
+  int uLineViewProjection_ = -1, uScreenSize_ = -1, uTexture_ = -1, uPlainScreenSize_ = -1;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
   std::unordered_map<int, std::unique_ptr<GpuTexture>> textures_;
-  std::vector<std::unique_ptr<Batch>> batches_;  // by the order batched runs are drawn in a frame
-  size_t batchesDrawn_ = 0;
+  std::vector<std::unique_ptr<Batch>> batches_;
   std::vector<float> scratch_;
   std::vector<BatchVertex> batchScratch_;
   std::vector<TextureRun> textureRuns_;
+  std::vector<int> quadRuns_;  // per overlay quad, its run, or -1 when it is not drawn
   uint64_t frame_ = 0;
   int drawCalls_ = 0;
 };

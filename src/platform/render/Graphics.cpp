@@ -68,6 +68,7 @@ struct Graphics::Item {
   bool lit, transparent, mirrored;
   int renderOrder;
   float depth;        // along the camera's forward
+  float centre;       // of the bounds, along the camera's forward
   uint32_t instance;  // into unsorted_
 
   bool SameRun(const Item& o) const {
@@ -265,6 +266,7 @@ void Graphics::BuildScene(const Camera& camera) {
                 mirrored,
                 renderer->renderOrder,
                 depth,
+                distance,
                 static_cast<uint32_t>(unsorted_.size())};
       unsorted_.emplace_back();
       FillInstance(unsorted_.back(), model, material ? material->color : kMissingMaterial);
@@ -277,14 +279,28 @@ void Graphics::BuildScene(const Camera& camera) {
 
   scene_.instances.resize(items_.size());
   scene_.runs.clear();
+  runCentre_.clear();
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     scene_.instances[i] = unsorted_[item.instance];
     if (i == 0 || !item.SameRun(items_[i - 1])) {
       scene_.runs.push_back({item.mesh, item.lit, item.transparent, item.mirrored, static_cast<uint32_t>(i), 0});
+      runCentre_.push_back(item.centre);
     }
     scene_.runs.back().count += 1;
+    runCentre_.back() = std::min(runCentre_.back(), item.centre);
   }
+  // Solid runs go front to back, so that what they hide fails the depth test before it is
+  // shaded; the instances keep their order inside a run, so that a run that did not change
+  // stays as the device has it.
+  const auto solid =
+      std::find_if(scene_.runs.begin(), scene_.runs.end(), [](const DrawRun& run) { return run.transparent; });
+  runOrder_.resize(static_cast<size_t>(solid - scene_.runs.begin()));
+  for (size_t i = 0; i < runOrder_.size(); ++i) runOrder_[i] = static_cast<uint32_t>(i);
+  std::stable_sort(runOrder_.begin(), runOrder_.end(),
+                   [&](uint32_t a, uint32_t b) { return runCentre_[a] < runCentre_[b]; });
+  solidRuns_.assign(scene_.runs.begin(), solid);
+  for (size_t i = 0; i < runOrder_.size(); ++i) scene_.runs[i] = solidRuns_[runOrder_[i]];
 }
 
 const MeshBounds& Graphics::BoundsFor(const Mesh& mesh) {

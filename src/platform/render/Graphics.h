@@ -118,6 +118,9 @@ class Graphics : public Service {
   // Reused every frame, so drawing does not allocate once it has warmed up.
   std::vector<Item> items_;
   std::vector<MeshInstance> unsorted_;
+  std::vector<float> runCentre_;  // per run, the nearest centre of its instances along the camera's forward
+  std::vector<uint32_t> runOrder_;
+  std::vector<DrawRun> solidRuns_;
   MeshPass scene_;
   MeshPass debugSpheres_;
   std::unique_ptr<Mesh> debugSphereMesh_;

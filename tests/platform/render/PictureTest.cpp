@@ -123,6 +123,29 @@ TEST_F(PictureTest, TransparentDrawingBlendsAndFollowsRenderOrder) {
   EXPECT_TRUE(Near(At(kWidth / 2, kHeight / 2), {64, 64, 128}, 6)) << At(kWidth / 2, kHeight / 2);
 }
 
+TEST_F(PictureTest, RunsThatChangePlacesInTheDrawingOrderDrawTheirOwnShapes) {
+  // Solid runs are drawn nearest first, so these two swap places when they swap depths; each
+  // must still be drawn where its own renderers are.
+  Material& red = MakeMaterial(engine, "red", Color::Red());
+  Material& blue = MakeMaterial(engine, "blue", Color::Blue());
+  std::vector<MeshRenderer*> reds, blues;
+  for (float y : {-1.5f, 1.5f}) {
+    reds.push_back(&AddShape(engine, "red", BoxShape({0.5f, 0.5f, 0.5f}), red, {-1.5f, y, 0}));
+    blues.push_back(&AddShape(engine, "blue", BoxShape({0.6f, 0.6f, 0.6f}), blue, {1.5f, y, 4}));
+  }
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({-1.5f, 1.5f, 0}), kRed)) << AtWorld({-1.5f, 1.5f, 0});
+  EXPECT_TRUE(Near(AtWorld({1.5f, -1.5f, 4}), kBlue)) << AtWorld({1.5f, -1.5f, 4});
+  for (size_t i = 0; i < 2; ++i) {
+    reds[i]->transform().SetPosition({1.5f, i ? 1.5f : -1.5f, 4});
+    blues[i]->transform().SetPosition({-1.5f, i ? 1.5f : -1.5f, 0});
+  }
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({-1.5f, 1.5f, 0}), kBlue)) << AtWorld({-1.5f, 1.5f, 0});
+  EXPECT_TRUE(Near(AtWorld({1.5f, -1.5f, 4}), kRed)) << AtWorld({1.5f, -1.5f, 4});
+  EXPECT_TRUE(Near(AtWorld({0, 0, 0}), kBlack)) << AtWorld({0, 0, 0});
+}
+
 TEST_F(PictureTest, TheOverlayDrawsOverTheSceneInOrderAndRefreshesChangedTextures) {
   Material& red = MakeMaterial(engine, "red", Color::Red());
   AddShape(engine, "wall", BoxShape({10, 10, 1}), red, {0, 0, 0});
@@ -167,6 +190,42 @@ TEST_F(PictureTest, TheOverlayDrawsOverTheSceneInOrderAndRefreshesChangedTexture
   Draw();
   EXPECT_TRUE(Near(At(52, 110), kBlue)) << At(52, 110);
   EXPECT_TRUE(Near(At(88, 110), {128, 128, 0}, 6)) << At(88, 110);
+}
+
+TEST_F(PictureTest, OverlayQuadsShareDrawCallsOnlyWhereTheOrderCannotShow) {
+  OverlayDrawList& overlay = engine.Get<OverlayDrawList>();
+  auto solid = [&](std::vector<uint8_t> rgba) {
+    auto texture = std::make_shared<OverlayTexture>();
+    texture->width = 1;
+    texture->height = 1;
+    texture->rgba = std::move(rgba);
+    return overlay.AddTexture(texture);
+  };
+  const int red = solid({255, 0, 0, 255}), blue = solid({0, 0, 255, 255});
+  auto quad = [](float x0, float y0, float x1, float y1, int texture) {
+    OverlayQuad q;
+    q.x0 = x0, q.y0 = y0, q.x1 = x1, q.y1 = y1;
+    q.texture = texture;
+    return q;
+  };
+  // Apart, the two textures take turns without a draw call for each turn.
+  overlay.quads = {quad(0, 0, 10, 10, red), quad(20, 0, 30, 10, blue), quad(40, 0, 50, 10, red),
+                   quad(60, 0, 70, 10, blue)};
+  Draw();
+  EXPECT_EQ(engine.Get<Graphics>().stats().drawCalls, 2);
+  EXPECT_TRUE(Near(At(45, 5), kRed)) << At(45, 5);
+  EXPECT_TRUE(Near(At(65, 5), kBlue)) << At(65, 5);
+
+  // Overlapping, each quad still covers the one before it; a clear quad changes nothing.
+  OverlayQuad clear = quad(0, 40, 90, 100, blue);
+  clear.color.a = 0;
+  overlay.quads = {quad(0, 40, 40, 60, red), quad(20, 40, 60, 60, blue), quad(40, 40, 80, 60, red), clear};
+  Draw();
+  EXPECT_TRUE(Near(At(10, 50), kRed)) << At(10, 50);
+  EXPECT_TRUE(Near(At(30, 50), kBlue)) << "the blue quad is over the first red one: " << At(30, 50);
+  EXPECT_TRUE(Near(At(50, 50), kRed)) << "the last red quad is over the blue one: " << At(50, 50);
+  EXPECT_TRUE(Near(At(85, 50), kBlack)) << At(85, 50);
+  EXPECT_EQ(engine.Get<Graphics>().stats().drawCalls, 3);
 }
 
 TEST_F(PictureTest, ABrokenOverlayTextureIsReportedAndItsQuadsSkipped) {
