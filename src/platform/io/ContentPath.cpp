@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace chimera {
 
@@ -18,32 +18,31 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
     error = "\"" + path + "\" is absolute; content paths are relative to the assets folder, with '/'";
     return false;
   }
-  std::vector<std::string> parts;
+  // One pass, straight into the written form: every reference of a load comes through here.
+  std::string written;
+  written.reserve(path.size());
   size_t start = 0;
   while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start);
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part(path.data() + start, end - start);
     if (part == "..") {
-      if (parts.empty()) {
+      if (written.empty()) {
         error = "\"" + path + "\" leaves the assets folder";
         return false;
       }
-      parts.pop_back();
+      const size_t slash = written.rfind('/');
+      written.resize(slash == std::string::npos ? 0 : slash);
     } else if (!part.empty() && part != ".") {
-      parts.push_back(std::move(part));
+      if (!written.empty()) written += '/';
+      written += part;
     }
     start = end + 1;
   }
-  if (parts.empty()) {
+  if (written.empty()) {
     error = "\"" + path + "\" names no file";
     return false;
   }
-  normalized.clear();
-  for (const std::string& part : parts) {
-    if (!normalized.empty()) normalized += '/';
-    normalized += part;
-  }
+  normalized = std::move(written);
   return true;
 }
 
