@@ -2,6 +2,8 @@
 // library, read from disk each time as the load reads them. The files are those a load of the
 // game scene opens: bench/run.sh lists them (CHIMERA_SCENE_FILES names the list, one path a
 // line); without a list every JSON file of the assets folder stands in, and the label says so.
+// A reload reads the scene file again but parses it only when its text has changed; prefabs and
+// assets stay loaded from the first load.
 
 #include <filesystem>
 #include <fstream>

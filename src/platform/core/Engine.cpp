@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneAhead.h"
@@ -135,7 +134,9 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 // ---- cloning ---------------------------------------------------------------------------------
 
 GameObject& Engine::CloneHierarchy(const GameObject& original, Transform* parent) {
-  std::unordered_map<const Object*, Object*> remap;
+  // What each object of the original became, sorted by the original once the copy exists: a
+  // limb grown at a gate is cloned mid-run, and a map would allocate for every entry.
+  std::vector<std::pair<const Object*, Object*>> remap;
   std::vector<std::pair<Component*, const Component*>> clonedComponents;
 
   // Phase 1: the whole copy exists before any reference is rewritten.
@@ -152,8 +153,8 @@ GameObject& Engine::CloneHierarchy(const GameObject& original, Transform* parent
       t.parent_ = to;
       to->children_.push_back(&t);
     }
-    remap[&from] = &clone;
-    remap[&from.transform()] = &t;
+    remap.emplace_back(&from, &clone);
+    remap.emplace_back(&from.transform(), &t);
     for (auto& component : from.components_) {
       const TypeInfo& type = component->Type();
       if (!type.create) {
@@ -165,7 +166,7 @@ GameObject& Engine::CloneHierarchy(const GameObject& original, Transform* parent
       made->callbackMask_ = type.callbackMask;
       made->enabled_ = component->enabled_;
       CopyFields(type, *made, *component);
-      remap[component.get()] = made.get();
+      remap.emplace_back(component.get(), made.get());
       clonedComponents.emplace_back(made.get(), component.get());
       clone.components_.push_back(std::move(made));
     }
@@ -175,12 +176,17 @@ GameObject& Engine::CloneHierarchy(const GameObject& original, Transform* parent
   GameObject& root = copy(copy, original, nullptr);
 
   // Phase 2: references into the original hierarchy now point into the copy; others stay.
+  const auto byOriginal = [](const std::pair<const Object*, Object*>& entry, const Object* target) {
+    return std::less<const Object*>()(entry.first, target);
+  };
+  std::sort(remap.begin(), remap.end(),
+            [](const auto& a, const auto& b) { return std::less<const Object*>()(a.first, b.first); });
   for (auto& [clone, from] : clonedComponents) {
     VisitReferences(*clone, [&](RefBase& ref) {
       Object* target = ref.GetObject();
       if (!target) return;
-      auto it = remap.find(target);
-      if (it != remap.end()) ref.Set(it->second);
+      auto it = std::lower_bound(remap.begin(), remap.end(), target, byOriginal);
+      if (it != remap.end() && it->first == target) ref.Set(it->second);
     });
   }
   if (parent) root.transform().SetParent(parent, false);

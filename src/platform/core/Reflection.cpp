@@ -1,6 +1,6 @@
 #include "platform/core/Reflection.h"
 
-#include <map>
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/core/Event.h"
@@ -9,8 +9,14 @@
 namespace chimera {
 
 namespace {
+// Names are looked up for every component and event entry a file names, by a view of its text.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 struct Registry {
-  std::map<std::string, TypeInfo*, std::less<>> byName;
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName;
   std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 Registry& GetRegistry() {
@@ -143,6 +149,7 @@ const TypeInfo& TypeRegistry::Of(const Object& object) {
 std::vector<const TypeInfo*> TypeRegistry::All() {
   std::vector<const TypeInfo*> all;
   for (auto& [name, info] : GetRegistry().byName) all.push_back(info);
+  std::sort(all.begin(), all.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
   return all;
 }
 

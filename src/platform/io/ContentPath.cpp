@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace chimera {
 
@@ -18,32 +18,31 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
     error = "\"" + path + "\" is absolute; content paths are relative to the assets folder, with '/'";
     return false;
   }
-  std::vector<std::string> parts;
+  // One pass, straight into the written form: every reference of a load comes through here.
+  std::string written;
+  written.reserve(path.size());
   size_t start = 0;
   while (start <= path.size()) {
-    size_t end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    std::string part = path.substr(start, end - start);
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view part(path.data() + start, end - start);
     if (part == "..") {
-      if (parts.empty()) {
+      if (written.empty()) {
         error = "\"" + path + "\" leaves the assets folder";
         return false;
       }
-      parts.pop_back();
+      const size_t slash = written.rfind('/');
+      written.resize(slash == std::string::npos ? 0 : slash);
     } else if (!part.empty() && part != ".") {
-      parts.push_back(std::move(part));
+      if (!written.empty()) written += '/';
+      written += part;
     }
     start = end + 1;
   }
-  if (parts.empty()) {
+  if (written.empty()) {
     error = "\"" + path + "\" names no file";
     return false;
   }
-  normalized.clear();
-  for (const std::string& part : parts) {
-    if (!normalized.empty()) normalized += '/';
-    normalized += part;
-  }
+  normalized = std::move(written);
   return true;
 }
 
@@ -60,14 +59,31 @@ bool ResolveRoot(const std::string& assetsRoot, std::string& root, std::string& 
   return true;
 }
 
-bool LocateUnder(const fs::path& root, const std::string& normalized, std::string& file, std::string& error) {
+// Where a file lies, through every symbolic link on the way. Only the file is looked at for
+// each look-up; the folder it is in is resolved once, in folders, for every file in it.
+bool LocateUnder(const fs::path& root, const std::string& normalized, ResolvedFolders& folders, std::string& file,
+                 std::string& error) {
   std::error_code code;
   fs::path lexical = root / fs::path(normalized);
-  if (!fs::exists(lexical, code)) {
+  const fs::file_status status = fs::symlink_status(lexical, code);
+  const bool link = !code && fs::is_symlink(status);
+  if (code || !fs::exists(status) || (link && !fs::exists(lexical, code))) {
     error = "the file " + normalized + " does not exist";
     return false;
   }
-  fs::path real = fs::weakly_canonical(lexical, code);
+  fs::path real;
+  if (link) {
+    real = fs::weakly_canonical(lexical, code);
+  } else {
+    const size_t slash = normalized.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : normalized.substr(0, slash);
+    auto resolved = folders.find(folder);
+    if (resolved == folders.end()) {
+      fs::path realFolder = folder.empty() ? root : fs::weakly_canonical(root / fs::path(folder), code);
+      if (!code) resolved = folders.emplace(folder, std::move(realFolder)).first;
+    }
+    if (!code) real = resolved->second / fs::path(normalized.substr(slash + 1));
+  }
   if (code) {
     error = "the file " + normalized + " cannot be read: " + code.message();
     return false;
@@ -77,7 +93,7 @@ bool LocateUnder(const fs::path& root, const std::string& normalized, std::strin
     error = "\"" + normalized + "\" leaves the assets folder through a symbolic link";
     return false;
   }
-  if (!fs::is_regular_file(real, code)) {
+  if (link ? !fs::is_regular_file(real, code) : !fs::is_regular_file(status)) {
     error = "\"" + normalized + "\" is not a file";
     return false;
   }
@@ -90,7 +106,8 @@ bool LocateUnder(const fs::path& root, const std::string& normalized, std::strin
 bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
                        std::string& error) {
   std::string root;
-  return ResolveRoot(assetsRoot, root, error) && LocateUnder(root, normalized, file, error);
+  ResolvedFolders folders;
+  return ResolveRoot(assetsRoot, root, error) && LocateUnder(root, normalized, folders, file, error);
 }
 
 bool ContentFiles::Locate(const std::string& normalized, std::string& file, std::string& error) {
@@ -99,7 +116,7 @@ bool ContentFiles::Locate(const std::string& normalized, std::string& file, std:
     return true;
   }
   if (root_.empty() && !ResolveRoot(assetsRoot_, root_, error)) return false;
-  if (!LocateUnder(root_, normalized, file, error)) return false;
+  if (!LocateUnder(root_, normalized, folders_, file, error)) return false;
   found_.emplace(normalized, file);
   return true;
 }

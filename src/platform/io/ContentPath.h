@@ -3,6 +3,7 @@
 // reference and cache key uses the one written form, so "data/../data/x.json" and
 // "data/x.json" name the same asset.
 
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -17,8 +18,11 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
 bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
                        std::string& error);
 
+/// Content folders (by their content path, "" for the root) as they really lie on disk.
+using ResolvedFolders = std::unordered_map<std::string, std::filesystem::path>;
+
 /// LocateContentFile over one assets folder for the many look-ups of a load: resolving a path
-/// through its symbolic links costs a system call per folder in it, so the folder is resolved
+/// through its symbolic links costs a system call per folder in it, so each folder is resolved
 /// once and each file found is remembered. A file that is not found is looked for again next time.
 class ContentFiles {
  public:
@@ -33,6 +37,7 @@ class ContentFiles {
   std::string assetsRoot_;
   std::string root_;  // resolved, once it could be
   std::unordered_map<std::string, std::string> found_;
+  ResolvedFolders folders_;
 };
 
 }  // namespace chimera

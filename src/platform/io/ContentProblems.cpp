@@ -13,6 +13,12 @@ Place Place::At(const std::string& name) const {
   return place;
 }
 
+Place FieldPlace::Worded() const {
+  Place outer = place_ ? *place_ : outer_->Worded();
+  if (!hasPart_) return outer;
+  return isIndex_ ? outer.At("[" + std::to_string(index_) + "]") : outer.At(std::string(name_));
+}
+
 void ProblemList::Add(const Place& place, const std::string& what) {
   std::string line;
   for (const std::string* part : {&place.file, &place.object, &place.field}) {

@@ -2,6 +2,7 @@
 // Private to the file-format library: where a content problem is, and how it is worded.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace chimera::io {
@@ -21,6 +22,33 @@ struct Place {
   Place AtObject(const std::string& path) const { return {file, path, {}}; }
 };
 
+/// A place below a Place, worded only when a problem is reported there: reading a value passes
+/// one down for each field, list element and part it reads, and nearly all of them are never
+/// worded. It refers to its outer place and to its name, so it lives only as long as the read
+/// of its value: a parameter, never kept.
+class FieldPlace {
+ public:
+  /// The place itself.
+  FieldPlace(const Place& place) : place_(&place) {}  // implicit: a Place is the outermost of them
+  /// A place at a field, or at a part of the current field (".x", "[2]"), as Place::At.
+  FieldPlace(const Place& outer, std::string_view name) : place_(&outer), name_(name), hasPart_(true) {}
+  FieldPlace(const FieldPlace& outer, std::string_view name) : outer_(&outer), name_(name), hasPart_(true) {}
+  /// A place at an element of a list: "[index]".
+  FieldPlace(const Place& outer, size_t index) : place_(&outer), index_(index), hasPart_(true), isIndex_(true) {}
+  FieldPlace(const FieldPlace& outer, size_t index) : outer_(&outer), index_(index), hasPart_(true), isIndex_(true) {}
+
+  /// The place in words, as the Place::At steps that lead to it would give it.
+  Place Worded() const;
+
+ private:
+  const Place* place_ = nullptr;       // the outer place when it is a Place
+  const FieldPlace* outer_ = nullptr;  // otherwise
+  std::string_view name_;
+  size_t index_ = 0;
+  bool hasPart_ = false;
+  bool isIndex_ = false;
+};
+
 /// Collects problems worded "file: object path: field: what is wrong".
 class ProblemList {
  public:
@@ -28,6 +56,8 @@ class ProblemList {
   explicit ProblemList(std::vector<std::string>& out) : out_(out) {}
   /// Adds one problem at a place.
   void Add(const Place& place, const std::string& what);
+  /// Adds one problem at a place below a Place.
+  void Add(const FieldPlace& place, const std::string& what) { Add(place.Worded(), what); }
   /// How many problems there are so far, to tell whether a step added any.
   size_t count() const { return out_.size(); }
   /// The lines themselves, for loads that report into the same list.

@@ -48,7 +48,7 @@ FileBuilder::FileBuilder(ContentSource& source, std::string path, ProblemList& p
       problemsAtStart_(problems.count()),
       reader_(*this, problems, source.eulers()) {}
 
-bool FileBuilder::Expect(bool condition, const Place& place, const std::string& expected, const Json& json) {
+bool FileBuilder::Expect(bool condition, const FieldPlace& place, const std::string& expected, const Json& json) {
   if (!condition) problems_.Add(place, ExpectedMessage(expected, json));
   return condition;
 }
@@ -155,72 +155,76 @@ GameObject* FileBuilder::BuildPlain(const Json& json, Transform* parent, int dep
   GameObject& object = engine_.CreateTemplateObject(kDefaultObjectName);
   Adopt(object, parent);
   // The name first, so that every message about this object names it.
-  if (auto name = json.find("name"); name != json.end()) ApplyProperty(object, "name", *name);
+  if (auto name = json.find("name"); name != json.end()) ApplyProperty(object, "name", *name, At(object));
+  const Place here = At(object);
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "id" || key == "components" || key == "children" || key == "name") continue;
-    if (!ApplyProperty(object, key, it.value()))
-      problems_.Add(At(object).At(key), "an object has no property \"" + key + "\"");
+    if (!ApplyProperty(object, key, it.value(), here))
+      problems_.Add(FieldPlace(here, key), "an object has no property \"" + key + "\"");
   }
   if (auto components = json.find("components"); components != json.end()) {
-    if (Expect(components->is_array(), At(object).At("components"), "a list of components", *components)) {
-      for (size_t i = 0; i < components->size(); ++i) {
-        BuildComponent(object, (*components)[i], At(object).At("components[" + std::to_string(i) + "]"));
-      }
+    const FieldPlace list(here, "components");
+    if (Expect(components->is_array(), list, "a list of components", *components)) {
+      for (size_t i = 0; i < components->size(); ++i)
+        BuildComponent(object, (*components)[i], FieldPlace(list, i), here);
     }
   }
-  BuildChildren(object, json, depth);
+  BuildChildren(object, json, depth, here);
   return &object;
 }
 
-void FileBuilder::BuildComponent(GameObject& object, const Json& json, const Place& place) {
+void FileBuilder::BuildComponent(GameObject& object, const Json& json, const FieldPlace& place, const Place& here) {
   if (!Expect(json.is_object(), place, "a component, {\"type\": ...}", json)) return;
   auto typeName = json.find("type");
+  const FieldPlace typePlace(place, "type");
   if (typeName == json.end() || !typeName->is_string()) {
-    problems_.Add(place.At("type"), "a component needs the name of its type");
+    problems_.Add(typePlace, "a component needs the name of its type");
     return;
   }
-  const TypeInfo* type = TypeRegistry::Find(typeName->get<std::string>());
+  const std::string& typeText = typeName->get_ref<const std::string&>();
+  const TypeInfo* type = TypeRegistry::Find(typeText);
   if (!type || type->category != TypeCategory::Component) {
-    problems_.Add(place.At("type"), "unknown component type \"" + typeName->get<std::string>() + "\"");
+    problems_.Add(typePlace, "unknown component type \"" + typeText + "\"");
     return;
   }
   Component* component = object.AddComponent(*type);
   if (!component) {
-    problems_.Add(place.At("type"),
+    problems_.Add(typePlace,
                   type->name + " is not a component that data can add (abstract, or the node every object has)");
     return;
   }
-  Place at = At(object).At(ComponentKey(object, *component));
+  Place at = here.At(ComponentKey(object, *component));
   ReadEnabled(*component, json, at);
   pending_.push_back({component, type, &json, at, kComponentKeys});
 }
 
-void FileBuilder::ReadEnabled(Component& component, const Json& json, const Place& place) {
+void FileBuilder::ReadEnabled(Component& component, const Json& json, const FieldPlace& place) {
   auto enabled = json.find("enabled");
   if (enabled == json.end()) return;
   bool value = true;
-  if (reader_.Read(ValueTypeOf<bool>(), &value, *enabled, place.At("enabled"))) component.SetEnabled(value);
+  if (reader_.Read(ValueTypeOf<bool>(), &value, *enabled, FieldPlace(place, "enabled"))) component.SetEnabled(value);
 }
 
-void FileBuilder::BuildChildren(GameObject& object, const Json& json, int depth) {
+void FileBuilder::BuildChildren(GameObject& object, const Json& json, int depth, const Place& here) {
   auto children = json.find("children");
   if (children == json.end()) return;
-  if (!Expect(children->is_array(), At(object).At("children"), "a list of objects", *children)) return;
+  if (!Expect(children->is_array(), FieldPlace(here, "children"), "a list of objects", *children)) return;
   for (size_t i = 0; i < children->size(); ++i) {
     const Json& child = (*children)[i];
-    BuildObject(child, &object.transform(), depth + 1, Place{path_, object.Path() + "/" + LabelOf(child), {}});
+    BuildObject(child, &object.transform(), depth + 1, here.AtObject(here.object + "/" + LabelOf(child)));
   }
 }
 
 GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int depth, const Place& place) {
   const Json& prefab = json.at("prefab");
-  if (!Expect(prefab.is_string(), place.At("prefab"), "a prefab path", prefab)) return nullptr;
+  const FieldPlace prefabPlace(place, "prefab");
+  if (!Expect(prefab.is_string(), prefabPlace, "a prefab path", prefab)) return nullptr;
   std::string normalized;
-  GameObject* original = source_.InstancedPrefab(prefab.get<std::string>(), place.At("prefab"), normalized);
+  GameObject* original = source_.InstancedPrefab(prefab.get_ref<const std::string&>(), prefabPlace, normalized);
   if (!original) return nullptr;
   if (depth - 1 + Height(*original) > kMaxObjectNesting) {
-    problems_.Add(place.At("prefab"),
+    problems_.Add(prefabPlace,
                   "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels with " + normalized);
     return nullptr;
   }
@@ -228,15 +232,16 @@ GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int 
   GameObject& instance = engine_.InstantiateTemplate(*original, parent);
   if (!parent) roots_.emplace_back(&instance);
   instance.prefabSource = normalized;
-  if (auto name = json.find("name"); name != json.end()) ApplyProperty(instance, "name", *name);
+  if (auto name = json.find("name"); name != json.end()) ApplyProperty(instance, "name", *name, At(instance));
+  const Place here = At(instance);
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
     if (key == "prefab" || key == "id" || key == "overrides" || key == "children" || key == "name") continue;
-    if (!ApplyProperty(instance, key, it.value()))
-      problems_.Add(At(instance).At(key), "a prefab instance has no property \"" + key + "\"");
+    if (!ApplyProperty(instance, key, it.value(), here))
+      problems_.Add(FieldPlace(here, key), "a prefab instance has no property \"" + key + "\"");
   }
   if (auto overrides = json.find("overrides"); overrides != json.end()) {
-    if (Expect(overrides->is_object(), At(instance).At("overrides"), "an object of overrides by object path",
+    if (Expect(overrides->is_object(), FieldPlace(here, "overrides"), "an object of overrides by object path",
                *overrides)) {
       for (auto it = overrides->begin(); it != overrides->end(); ++it) {
         Place at = At(instance).At("overrides[\"" + it.key() + "\"]");
@@ -245,7 +250,8 @@ GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int 
       }
     }
   }
-  BuildChildren(instance, json, depth);
+  // An override may have renamed the instance.
+  BuildChildren(instance, json, depth, At(instance));
   return &instance;
 }
 
@@ -268,14 +274,18 @@ GameObject* FileBuilder::OverrideTarget(GameObject& instance, const GameObject& 
 
 void FileBuilder::ApplyOverride(GameObject& target, const Json& json, const Place& place) {
   if (!Expect(json.is_object(), place, "an object of properties and components", json)) return;
+  Place here = At(target);
   for (auto it = json.begin(); it != json.end(); ++it) {
     const std::string& key = it.key();
-    if (ApplyProperty(target, key, it.value())) continue;
+    if (ApplyProperty(target, key, it.value(), here)) {
+      if (key == "name") here = At(target);
+      continue;
+    }
     // Any other key names a component of the object: "Type", or "Type#1" for its second one.
     std::string typeName = key.substr(0, key.find('#'));
     const TypeInfo* type = TypeRegistry::Find(typeName);
     if (!type || type->category != TypeCategory::Component) {
-      problems_.Add(At(target).At(key), "no property or component type \"" + typeName + "\"");
+      problems_.Add(here.At(key), "no property or component type \"" + typeName + "\"");
       continue;
     }
     Component* component = nullptr;
@@ -283,16 +293,17 @@ void FileBuilder::ApplyOverride(GameObject& target, const Json& json, const Plac
       if (ComponentKey(target, *c) == key) component = c.get();
     }
     if (!component) {
-      problems_.Add(At(target).At(key), target.Path() + " has no component \"" + key + "\"");
+      problems_.Add(here.At(key), target.Path() + " has no component \"" + key + "\"");
       continue;
     }
-    ReadEnabled(*component, it.value(), At(target).At(key));
-    pending_.push_back({component, type, &it.value(), At(target).At(key), kOverrideKeys});
+    Place at = here.At(key);
+    ReadEnabled(*component, it.value(), at);
+    pending_.push_back({component, type, &it.value(), std::move(at), kOverrideKeys});
   }
 }
 
-bool FileBuilder::ApplyProperty(GameObject& object, const std::string& key, const Json& value) {
-  Place place = At(object).At(key);
+bool FileBuilder::ApplyProperty(GameObject& object, const std::string& key, const Json& value, const Place& here) {
+  const FieldPlace place(here, key);
   if (key == "name" || key == "tag") {
     std::string text;
     if (reader_.Read(ValueTypeOf<std::string>(), &text, value, place))
@@ -334,9 +345,10 @@ bool FileBuilder::ApplyProperty(GameObject& object, const std::string& key, cons
 void FileBuilder::RegisterId(GameObject& object, const Json& json) {
   auto id = json.find("id");
   if (id == json.end()) return;
-  Place place = At(object).At("id");
+  const Place here = At(object);
+  const FieldPlace place(here, "id");
   if (!Expect(id->is_string(), place, "a string", *id)) return;
-  const std::string text = id->get<std::string>();
+  const std::string& text = id->get_ref<const std::string&>();
   if (!IsValidId(text)) {
     problems_.Add(place, "an id is not empty, holds no '/' and does not begin with '#': \"" + text + "\"");
     return;
@@ -349,7 +361,7 @@ void FileBuilder::RegisterId(GameObject& object, const Json& json) {
   object.fileId = text;
 }
 
-Object* FileBuilder::Find(const std::string& text, const Place& place) {
+Object* FileBuilder::Find(const std::string& text, const FieldPlace& place) {
   if (text.empty() || text.front() != '#') return source_.ReferencedAsset(text, place);
   size_t slash = text.find('/');
   std::string id = text.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);

@@ -27,10 +27,10 @@ class ContentSource {
   virtual EulerMemory& eulers() = 0;
   /// The asset or prefab root an asset path names, loaded if need be; null with the problem
   /// reported at place.
-  virtual Object* ReferencedAsset(const std::string& path, const Place& place) = 0;
+  virtual Object* ReferencedAsset(const std::string& path, const FieldPlace& place) = 0;
   /// The template root of a prefab to instantiate and its path in written form; null with the
   /// problem reported (a prefab that contains itself, too).
-  virtual GameObject* InstancedPrefab(const std::string& path, const Place& place, std::string& normalized) = 0;
+  virtual GameObject* InstancedPrefab(const std::string& path, const FieldPlace& place, std::string& normalized) = 0;
   /// Counts objects the load is about to build; false once that passes kMaxObjectsPerLoad,
   /// reported at place the first time.
   virtual bool CountObjects(size_t count, const Place& place) = 0;
@@ -64,7 +64,7 @@ class FileBuilder final : public ReferenceFinder {
   void Keep() { roots_.clear(); }
 
   /// "#id" and "#id/Child" name objects of this file; anything else is an asset path.
-  Object* Find(const std::string& text, const Place& place) override;
+  Object* Find(const std::string& text, const FieldPlace& place) override;
 
  private:
   struct PendingFields {
@@ -76,18 +76,21 @@ class FileBuilder final : public ReferenceFinder {
   };
 
   Place At(const GameObject& object) const { return {path_, object.Path(), {}}; }
-  bool Expect(bool condition, const Place& place, const std::string& expected, const nlohmann::ordered_json& json);
+  bool Expect(bool condition, const FieldPlace& place, const std::string& expected, const nlohmann::ordered_json& json);
   GameObject* BuildObject(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
   GameObject* BuildPlain(const nlohmann::ordered_json& json, Transform* parent, int depth);
   GameObject* BuildInstance(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
-  void BuildComponent(GameObject& object, const nlohmann::ordered_json& json, const Place& place);
-  void BuildChildren(GameObject& object, const nlohmann::ordered_json& json, int depth);
+  void BuildComponent(GameObject& object, const nlohmann::ordered_json& json, const FieldPlace& place,
+                      const Place& here);
+  void BuildChildren(GameObject& object, const nlohmann::ordered_json& json, int depth, const Place& here);
   void ApplyOverride(GameObject& target, const nlohmann::ordered_json& json, const Place& place);
   GameObject* OverrideTarget(GameObject& instance, const GameObject& prefab, const std::string& path,
                              const Place& place);
   /// Applies name, tag, layer, active, position, rotation or scale; false if key is none of them.
-  bool ApplyProperty(GameObject& object, const std::string& key, const nlohmann::ordered_json& value);
-  void ReadEnabled(Component& component, const nlohmann::ordered_json& json, const Place& place);
+  /// here is the object's place as it is named now.
+  bool ApplyProperty(GameObject& object, const std::string& key, const nlohmann::ordered_json& value,
+                     const Place& here);
+  void ReadEnabled(Component& component, const nlohmann::ordered_json& json, const FieldPlace& place);
   void RegisterId(GameObject& object, const nlohmann::ordered_json& json);
   void Adopt(GameObject& object, Transform* parent);
 

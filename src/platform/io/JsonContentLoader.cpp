@@ -16,6 +16,12 @@ namespace chimera {
 
 using Json = nlohmann::ordered_json;
 
+// The scene files read, each kept with its text: a scene is built again on every reload (Play
+// again), and its file, the largest there is, need not be parsed again while it is unchanged.
+struct JsonContentLoader::KeptScenes {
+  std::map<std::string, io::KeptDocument> byPath;
+};
+
 // What one outermost load has loaded so far. Nothing of it is kept until that load succeeds.
 struct JsonContentLoader::Session {
   std::vector<std::string> loading;                                    // files being built, outermost first
@@ -35,12 +41,14 @@ class JsonContentLoader::Source final : public io::ContentSource {
   Engine& engine() override { return engine_; }
   io::EulerMemory& eulers() override { return *loader_.eulers_; }
 
-  Object* ReferencedAsset(const std::string& text, const io::Place& place) override {
+  Object* ReferencedAsset(const std::string& text, const io::FieldPlace& place) override {
+    // Most references name, in its written form, an asset loaded before: it was found then.
+    if (Object* loaded = engine_.FindLoadedAsset(text)) return loaded;
     std::string path;
     return Locate(text, place, path) ? Load(path, place) : nullptr;
   }
 
-  GameObject* InstancedPrefab(const std::string& text, const io::Place& place, std::string& path) override {
+  GameObject* InstancedPrefab(const std::string& text, const io::FieldPlace& place, std::string& path) override {
     if (!Locate(text, place, path)) return nullptr;
     const std::vector<std::string>& loading = loader_.session_->loading;
     auto first = std::find(loading.begin(), loading.end(), path);
@@ -69,7 +77,7 @@ class JsonContentLoader::Source final : public io::ContentSource {
   }
 
  private:
-  bool Locate(const std::string& text, const io::Place& place, std::string& path) {
+  bool Locate(const std::string& text, const io::FieldPlace& place, std::string& path) {
     std::string error;
     std::string file;
     if (NormalizeContentPath(text, path, error) && loader_.files_.Locate(path, file, error)) return true;
@@ -77,7 +85,7 @@ class JsonContentLoader::Source final : public io::ContentSource {
     return false;
   }
 
-  Object* Load(const std::string& path, const io::Place& place) {
+  Object* Load(const std::string& path, const io::FieldPlace& place) {
     Session& session = *loader_.session_;
     if (auto it = session.inProgress.find(path); it != session.inProgress.end()) return it->second;
     if (session.loading.size() >= static_cast<size_t>(io::kMaxObjectNesting)) {
@@ -94,7 +102,10 @@ class JsonContentLoader::Source final : public io::ContentSource {
 };
 
 JsonContentLoader::JsonContentLoader(std::string assetsRoot)
-    : assetsRoot_(std::move(assetsRoot)), files_(assetsRoot_), eulers_(std::make_unique<io::EulerMemory>()) {
+    : assetsRoot_(std::move(assetsRoot)),
+      files_(assetsRoot_),
+      keptScenes_(std::make_unique<KeptScenes>()),
+      eulers_(std::make_unique<io::EulerMemory>()) {
   RegisterCoreTypes();
 }
 
@@ -138,14 +149,14 @@ bool JsonContentLoader::BuildScene(Engine& engine, const std::string& path, std:
   try {
     std::string normalized;
     std::string error;
-    Json document;
     if (!NormalizeContentPath(path, normalized, error)) {
       list.Add(file, error);
-    } else if (ReadJsonDocument(files_, normalized, document, list, Pace(engine))) {
+    } else if (io::KeptDocument& kept = keptScenes_->byPath[normalized];
+               ReadJsonDocument(files_, normalized, kept, list, Pace(engine))) {
       session_->loading.push_back(normalized);
       Source source(*this, engine, list);
       io::FileBuilder builder(source, normalized, list);
-      builder.CreateScene(document);
+      builder.CreateScene(kept.document);
       builder.ReadFields();
       if (builder.sound() && !session_->broken) {
         roots = builder.Roots();

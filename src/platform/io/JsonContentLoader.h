@@ -50,6 +50,7 @@ class JsonContentLoader final : public ContentLoader {
  private:
   friend class SceneWriter;  // writes rotations as the angles they were read from
   struct Session;
+  struct KeptScenes;
   class Source;
 
   Object* LoadFile(Engine& engine, const std::string& path, std::vector<std::string>& problems);
@@ -58,7 +59,8 @@ class JsonContentLoader final : public ContentLoader {
   static std::function<void()> Pace(Engine& engine);
 
   std::string assetsRoot_;
-  ContentFiles files_;                // every file look-up of every load
+  ContentFiles files_;  // every file look-up of every load
+  std::unique_ptr<KeptScenes> keptScenes_;
   std::unique_ptr<Session> session_;  // while a file is being loaded
   std::vector<std::pair<Ref<GameObject>, std::string>> prefabPaths_;
   std::unique_ptr<io::EulerMemory> eulers_;

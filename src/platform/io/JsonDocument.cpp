@@ -1,5 +1,6 @@
 #include "platform/io/JsonDocument.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,20 +40,32 @@ std::string Where(const std::string& text, size_t offset) {
 
 // The parser builds nested values by recursion-free means, but copying and dumping them is
 // recursive; so the nesting is measured before parsing. Returns the offset of the first bracket
-// that goes too deep, or npos.
+// that goes too deep, or npos. The text between brackets, quotes and comments is skipped by the
+// C library's span search and strings by its character search: every load reads every byte here.
 size_t FindTooDeepNesting(const std::string& text) {
+  const char* data = text.data();  // ends in '\0', where strcspn stops
+  const size_t size = text.size();
   int depth = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
+  for (size_t i = 0; i < size; ++i) {
+    i += std::strcspn(data + i, "\"/[]{}");
+    if (i >= size) break;
+    char c = data[i];
+    if (c == '\0') continue;  // a stray one inside the text; the parser reports it
     if (c == '"') {
-      for (++i; i < text.size() && text[i] != '"'; ++i) {
-        if (text[i] == '\\') ++i;
+      // The string ends at the first quote not escaped by an odd number of backslashes.
+      for (;;) {
+        const void* quote = std::memchr(data + i + 1, '"', size - i - 1);
+        if (!quote) return std::string::npos;
+        i = static_cast<size_t>(static_cast<const char*>(quote) - data);
+        size_t backslashes = 0;
+        while (data[i - 1 - backslashes] == '\\') ++backslashes;
+        if (backslashes % 2 == 0) break;
       }
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
-      while (i < text.size() && text[i] != '\n') ++i;
-    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+    } else if (c == '/' && i + 1 < size && data[i + 1] == '/') {
+      while (i < size && data[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < size && data[i + 1] == '*') {
       size_t end = text.find("*/", i + 2);
-      i = end == std::string::npos ? text.size() : end + 1;
+      i = end == std::string::npos ? size : end + 1;
     } else if (c == '[' || c == '{') {
       if (++depth > kMaxValueNesting) return i;
     } else if (c == ']' || c == '}') {
@@ -74,12 +87,12 @@ std::string ReasonOf(const nlohmann::ordered_json::parse_error& error) {
 
 }  // namespace
 
-bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::ordered_json& document,
-                      ProblemList& problems, const std::function<void()>& pace) {
-  Place place{path, {}, {}};
+namespace {
+
+bool ReadText(ContentFiles& files, const Place& place, std::string& text, ProblemList& problems) {
   std::string file;
   std::string error;
-  if (!files.Locate(path, file, error)) {
+  if (!files.Locate(place.file, file, error)) {
     problems.Add(place, error);
     return false;
   }
@@ -100,7 +113,12 @@ bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::or
     problems.Add(place, "the file cannot be read");
     return false;
   }
-  const std::string text = buffer.str();
+  text = std::move(buffer).str();
+  return true;
+}
+
+bool ParseText(const Place& place, const std::string& text, nlohmann::ordered_json& document, ProblemList& problems,
+               const std::function<void()>& pace) {
   size_t tooDeep = FindTooDeepNesting(text);
   if (tooDeep != std::string::npos) {
     problems.Add(place,
@@ -127,6 +145,29 @@ bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::or
     problems.Add(place, Where(text, offset) + ": " + ReasonOf(e));
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::ordered_json& document,
+                      ProblemList& problems, const std::function<void()>& pace) {
+  Place place{path, {}, {}};
+  std::string text;
+  return ReadText(files, place, text, problems) && ParseText(place, text, document, problems, pace);
+}
+
+bool ReadJsonDocument(ContentFiles& files, const std::string& path, KeptDocument& kept, ProblemList& problems,
+                      const std::function<void()>& pace) {
+  Place place{path, {}, {}};
+  std::string text;
+  if (!ReadText(files, place, text, problems)) return false;
+  if (kept.read && text == kept.text) return true;
+  nlohmann::ordered_json document;
+  if (!ParseText(place, text, document, problems, pace)) return false;
+  kept.text = std::move(text);
+  kept.document = std::move(document);
+  kept.read = true;
   return true;
 }
 

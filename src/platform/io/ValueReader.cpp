@@ -45,12 +45,12 @@ Object* ConvertReference(Object& found, const TypeInfo& type, std::string& error
   return nullptr;
 }
 
-bool ValueReader::Fail(const Place& place, const std::string& what) {
+bool ValueReader::Fail(const FieldPlace& place, const std::string& what) {
   problems_.Add(place, what);
   return false;
 }
 
-bool ValueReader::Expected(const Place& place, const std::string& expected, const Json& json) {
+bool ValueReader::Expected(const FieldPlace& place, const std::string& expected, const Json& json) {
   return Fail(place, ExpectedMessage(expected, json));
 }
 
@@ -64,7 +64,7 @@ bool ValueReader::ReadNumbers(const Json& json, float* out, size_t least, size_t
   return true;
 }
 
-bool ValueReader::Read(const ValueType& type, void* value, const Json& json, const Place& place) {
+bool ValueReader::Read(const ValueType& type, void* value, const Json& json, const FieldPlace& place) {
   switch (type.kind) {
     case ValueKind::Bool:
       if (!json.is_boolean()) return Expected(place, "true or false", json);
@@ -89,7 +89,7 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
     }
     case ValueKind::String:
       if (!json.is_string()) return Expected(place, "a string", json);
-      *static_cast<std::string*>(value) = json.get<std::string>();
+      *static_cast<std::string*>(value) = json.get_ref<const std::string&>();
       return true;
     case ValueKind::Vector2: {
       float v[2];
@@ -106,7 +106,7 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
     case ValueKind::Color: {
       float v[4] = {0, 0, 0, 1};
       Color hex;
-      if (json.is_string() && Color::FromHex(json.get<std::string>(), hex)) {
+      if (json.is_string() && Color::FromHex(json.get_ref<const std::string&>(), hex)) {
         *static_cast<Color*>(value) = hex;
         return true;
       }
@@ -127,10 +127,11 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
       const EnumInfo& info = *type.enumeration();
       int number = 0;
       if (!json.is_string()) return Expected(place, "the name of a " + info.name + " value", json);
-      if (!info.ValueOf(json.get<std::string>(), number)) {
+      if (!info.ValueOf(json.get_ref<const std::string&>(), number)) {
         std::string names;
         for (auto& [name, v] : info.values) names += (names.empty() ? "" : ", ") + name;
-        return Fail(place, "\"" + json.get<std::string>() + "\" is not a value of " + info.name + " (" + names + ")");
+        return Fail(place, "\"" + json.get_ref<const std::string&>() + "\" is not a value of " + info.name + " (" +
+                               names + ")");
       }
       std::memcpy(value, &number, sizeof number);  // reflected enumerations are int-sized
       return true;
@@ -153,7 +154,7 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
       type.resize(value, json.size());
       bool ok = true;
       for (size_t i = 0; i < json.size(); ++i) {
-        ok = Read(element, type.at(value, i), json[i], place.At("[" + std::to_string(i) + "]")) && ok;
+        ok = Read(element, type.at(value, i), json[i], FieldPlace(place, i)) && ok;
       }
       return ok;
     }
@@ -172,7 +173,7 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
   return Fail(place, "a value of this kind cannot be read");
 }
 
-bool ValueReader::ReadFields(const TypeInfo& type, void* instance, const Json& object, const Place& place,
+bool ValueReader::ReadFields(const TypeInfo& type, void* instance, const Json& object, const FieldPlace& place,
                              const std::vector<std::string_view>& reserved) {
   if (!object.is_object()) return Expected(place, "an object with the fields of " + type.name, object);
   bool ok = true;
@@ -181,21 +182,21 @@ bool ValueReader::ReadFields(const TypeInfo& type, void* instance, const Json& o
     if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
     const FieldInfo* field = type.FindField(key);
     if (!field) {
-      ok = Fail(place.At(key), type.name + " has no field \"" + key + "\"");
+      ok = Fail(FieldPlace(place, key), type.name + " has no field \"" + key + "\"");
       continue;
     }
-    ok = Read(*field->type(), field->address(instance), it.value(), place.At(key)) && ok;
+    ok = Read(*field->type(), field->address(instance), it.value(), FieldPlace(place, key)) && ok;
   }
   return ok;
 }
 
-bool ValueReader::ReadReference(const TypeInfo& referenced, RefBase& ref, const Json& json, const Place& place) {
+bool ValueReader::ReadReference(const TypeInfo& referenced, RefBase& ref, const Json& json, const FieldPlace& place) {
   if (json.is_null()) {
     ref.Reset();
     return true;
   }
   if (!json.is_string()) return Expected(place, "null, \"#id\" or an asset path", json);
-  Object* found = references_.Find(json.get<std::string>(), place);
+  Object* found = references_.Find(json.get_ref<const std::string&>(), place);
   if (!found) return false;
   std::string error;
   Object* target = ConvertReference(*found, referenced, error);
@@ -204,13 +205,13 @@ bool ValueReader::ReadReference(const TypeInfo& referenced, RefBase& ref, const 
   return true;
 }
 
-bool ValueReader::ReadEventList(bool hasArgument, EventList& list, const Json& json, const Place& place) {
+bool ValueReader::ReadEventList(bool hasArgument, EventList& list, const Json& json, const FieldPlace& place) {
   if (!json.is_array()) return Expected(place, "a list of {\"target\", \"call\", \"arg\"} entries", json);
   list.entries.clear();
   bool ok = true;
   for (size_t i = 0; i < json.size(); ++i) {
     EventEntry entry;
-    ok = ReadEventEntry(hasArgument, entry, json[i], place.At("[" + std::to_string(i) + "]")) && ok;
+    ok = ReadEventEntry(hasArgument, entry, json[i], FieldPlace(place, i)) && ok;
     list.entries.push_back(std::move(entry));
   }
   // Entries that failed to read carry a placeholder argument of the right kind, so Check reports
@@ -219,33 +220,34 @@ bool ValueReader::ReadEventList(bool hasArgument, EventList& list, const Json& j
   return ok;
 }
 
-bool ValueReader::ReadEventEntry(bool hasArgument, EventEntry& entry, const Json& json, const Place& place) {
+bool ValueReader::ReadEventEntry(bool hasArgument, EventEntry& entry, const Json& json, const FieldPlace& place) {
   if (!json.is_object()) return Expected(place, "{\"target\": ..., \"call\": \"Type.Operation\"}", json);
   bool ok = true;
   for (auto it = json.begin(); it != json.end(); ++it) {
     if (it.key() != "target" && it.key() != "call" && it.key() != "arg")
-      ok = Fail(place.At(it.key()), "an event entry has only target, call and arg");
+      ok = Fail(FieldPlace(place, it.key()), "an event entry has only target, call and arg");
   }
   auto target = json.find("target");
   auto call = json.find("call");
   if (target == json.end() || !target->is_string())
-    return Expected(place.At("target"), "\"#id\" or an asset path", target == json.end() ? Json() : *target);
+    return Expected(FieldPlace(place, "target"), "\"#id\" or an asset path", target == json.end() ? Json() : *target);
   if (call == json.end() || !call->is_string())
-    return Expected(place.At("call"), "\"Type.Operation\"", call == json.end() ? Json() : *call);
-  const std::string text = call->get<std::string>();
+    return Expected(FieldPlace(place, "call"), "\"Type.Operation\"", call == json.end() ? Json() : *call);
+  const std::string& text = call->get_ref<const std::string&>();
   size_t dot = text.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
-    return Expected(place.At("call"), "\"Type.Operation\"", *call);
+    return Expected(FieldPlace(place, "call"), "\"Type.Operation\"", *call);
   const TypeInfo* type = TypeRegistry::Find(std::string_view(text).substr(0, dot));
-  if (!type) return Fail(place.At("call"), "unknown type \"" + text.substr(0, dot) + "\"");
+  if (!type) return Fail(FieldPlace(place, "call"), "unknown type \"" + text.substr(0, dot) + "\"");
   entry.operation = text.substr(dot + 1);
 
-  Object* found = references_.Find(target->get<std::string>(), place.At("target"));
+  const FieldPlace targetPlace(place, "target");
+  Object* found = references_.Find(target->get_ref<const std::string&>(), targetPlace);
   if (!found) return false;
   std::string error;
   // "GameObject.SetActive" calls the object itself; any other type names a component or asset.
   Object* converted = ConvertReference(*found, *type, error);
-  if (!converted) return Fail(place.At("target"), error);
+  if (!converted) return Fail(targetPlace, error);
   entry.target = converted;
 
   const MethodInfo* method = converted->Type().FindMethod(entry.operation);
@@ -256,7 +258,7 @@ bool ValueReader::ReadEventEntry(bool hasArgument, EventEntry& entry, const Json
     entry.argument = dynamic ? EventArgument::Dynamic() : EventArgument{};
     return ok;
   }
-  const Place argPlace = place.At("arg");
+  const FieldPlace argPlace(place, "arg");
   switch (method->parameter) {
     case Argument::Kind::None:
       return Fail(argPlace, entry.operation + " takes no argument");

@@ -19,7 +19,7 @@ class ReferenceFinder {
   virtual ~ReferenceFinder() = default;
   /// The object ("#id", "#id/Child") or asset (a path) the text names, not yet converted for
   /// the field; null with the problem reported.
-  virtual Object* Find(const std::string& text, const Place& place) = 0;
+  virtual Object* Find(const std::string& text, const FieldPlace& place) = 0;
 };
 
 /// "expected <what>, got <the value>", the wording of every value of the wrong kind.
@@ -37,19 +37,20 @@ class ValueReader {
       : references_(references), problems_(problems), eulers_(eulers) {}
 
   /// Reads json into the value (of the given type); false with problems.
-  bool Read(const ValueType& type, void* value, const nlohmann::ordered_json& json, const Place& place);
+  bool Read(const ValueType& type, void* value, const nlohmann::ordered_json& json, const FieldPlace& place);
   /// Reads every key of an object into the field of that name (an alias too), except the
   /// reserved keys; instance is an Object* for object types and the record itself for records.
-  bool ReadFields(const TypeInfo& type, void* instance, const nlohmann::ordered_json& object, const Place& place,
+  bool ReadFields(const TypeInfo& type, void* instance, const nlohmann::ordered_json& object, const FieldPlace& place,
                   const std::vector<std::string_view>& reserved = {});
 
  private:
-  bool Fail(const Place& place, const std::string& what);
-  bool Expected(const Place& place, const std::string& expected, const nlohmann::ordered_json& json);
+  bool Fail(const FieldPlace& place, const std::string& what);
+  bool Expected(const FieldPlace& place, const std::string& expected, const nlohmann::ordered_json& json);
   bool ReadNumbers(const nlohmann::ordered_json& json, float* out, size_t least, size_t most);
-  bool ReadReference(const TypeInfo& referenced, RefBase& ref, const nlohmann::ordered_json& json, const Place& place);
-  bool ReadEventList(bool hasArgument, EventList& list, const nlohmann::ordered_json& json, const Place& place);
-  bool ReadEventEntry(bool hasArgument, EventEntry& entry, const nlohmann::ordered_json& json, const Place& place);
+  bool ReadReference(const TypeInfo& referenced, RefBase& ref, const nlohmann::ordered_json& json,
+                     const FieldPlace& place);
+  bool ReadEventList(bool hasArgument, EventList& list, const nlohmann::ordered_json& json, const FieldPlace& place);
+  bool ReadEventEntry(bool hasArgument, EventEntry& entry, const nlohmann::ordered_json& json, const FieldPlace& place);
 
   ReferenceFinder& references_;
   ProblemList& problems_;
