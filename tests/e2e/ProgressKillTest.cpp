@@ -285,8 +285,8 @@ TEST(ProgressKillTest, AKilledGameKeepsEveryFinishedSaveAndASoundFileAndGoesOnFr
 }
 
 // Copies of the game started at the same moment on one empty data folder, as a player who taps
-// the icon again while the first start is still loading: each claims the part it is shown and
-// saves them, and none may take the other's file for damaged, move it aside or fall back to memory.
+// the icon again while the first start is still loading: each claims the parts it is shown and
+// saves them, and none may take another's file for damaged, move it aside or fall back to memory.
 TEST(ProgressKillTest, CopiesStartedAtOnceOnAnEmptyFolderShareOneSoundFile) {
   for (int copies : {2, 8}) {
     SCOPED_TRACE(std::to_string(copies) + " copies");
@@ -333,10 +333,12 @@ TEST(ProgressKillTest, CopiesStartedAtOnceOnAnEmptyFolderShareOneSoundFile) {
       for (size_t at = output.find("claims the revealed part"); at != std::string::npos;
            at = output.find("claims the revealed part", at + 1))
         ++claims;
-      EXPECT_GT(claims, 0) << "copy " << copy << ":\n" << output;
-      if (copy == 0) shown = claims;
-      EXPECT_EQ(claims, shown) << "copy " << copy << " was shown other parts than the first";
+      // A copy that reads the file after another has saved its claims is rightly shown nothing.
+      if (claims == 0) continue;
+      if (shown == 0) shown = claims;
+      EXPECT_EQ(claims, shown) << "copy " << copy << " was shown other parts than another copy";
     }
+    EXPECT_GT(shown, 0) << "no copy was shown a part to claim";
     EXPECT_TRUE(DamagedCopies(directory.path()).empty());
     const Stored stored = ReadStore(directory.path() / "settings.db");
     EXPECT_EQ(stored.integrity, "ok");
