@@ -1,6 +1,9 @@
 #pragma once
 // The engine's store of built procedural meshes. Renderers with the same shape share one mesh,
-// which saves memory and lets the graphics service draw them together in one call.
+// which saves memory and lets the graphics service draw them together in one call. A mesh is
+// kept through a scene load, so the next scene's renderers of the same shape (a reload's, all of
+// them) get the mesh and its GPU copy that are already there rather than building and uploading
+// them again.
 
 #include <map>
 #include <memory>
@@ -13,7 +16,8 @@ namespace chimera {
 
 class MeshLibrary : public Service {
  public:
-  explicit MeshLibrary(Engine&) {}
+  /// Hooks into the end of the frame, where meshes no scene holds are let go.
+  explicit MeshLibrary(Engine& engine);
 
   /// The engine's library, added on first use.
   static MeshLibrary& Of(Engine& engine);
@@ -22,7 +26,12 @@ class MeshLibrary : public Service {
   std::shared_ptr<const Mesh> Get(const MeshShape& shape, std::string& error);
 
  private:
-  std::map<std::string, std::weak_ptr<const Mesh>> meshes_;
+  /// Once a frame that loaded a scene has drawn, lets go of the meshes nobody took again.
+  void ForgetUnheld();
+
+  Engine& engine_;
+  std::map<std::string, std::shared_ptr<const Mesh>> meshes_;
+  int loadsSwept_ = 0;  // the engine's scene loads when meshes were last let go
 };
 
 }  // namespace chimera
