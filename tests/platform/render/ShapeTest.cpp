@@ -237,7 +237,7 @@ class ShapeScenes : public ContentLoader {
   Object* LoadAsset(Engine&, const std::string&, std::vector<std::string>&) override { return nullptr; }
 };
 
-TEST(ShapeTest, AReloadGetsTheMeshItsSceneHadAndAMeshNoSceneTakesAgainIsLetGo) {
+TEST(ShapeTest, AReloadGetsTheMeshItsSceneHadAndAMeshTwoScenesDidNotAskForIsLetGo) {
   Engine engine;
   engine.SetContentLoader(std::make_unique<ShapeScenes>());
   engine.sceneList = {"ball", "box"};
@@ -251,7 +251,10 @@ TEST(ShapeTest, AReloadGetsTheMeshItsSceneHadAndAMeshNoSceneTakesAgainIsLetGo) {
   // The same mesh, so its GPU copy is drawn again rather than uploaded again.
   EXPECT_EQ(loaded(0), ball);
   EXPECT_NE(loaded(1), ball);
-  // The box scene did not take the ball, so it was let go, and a ball now is a new mesh.
+  EXPECT_EQ(loaded(0), ball) << "one scene between keeps it";
+  loaded(1);
+  loaded(1);
+  // Two box scenes in a row did not ask for the ball, so it was let go: a ball now is a new mesh.
   EXPECT_NE(loaded(0), ball);
 }
 
