@@ -453,12 +453,12 @@ unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
   }
   if (slot->version != texture->version) {
     slot->version = texture->version;
-    const size_t expected =
-        static_cast<size_t>(std::max(texture->width, 0)) * static_cast<size_t>(std::max(texture->height, 0)) * 4;
-    slot->usable = texture->width > 0 && texture->height > 0 && texture->rgba.size() == expected;
+    const size_t expected = static_cast<size_t>(std::max(texture->width, 0)) *
+                            static_cast<size_t>(std::max(texture->height, 0)) * texture->BytesPerTexel();
+    slot->usable = texture->width > 0 && texture->height > 0 && texture->texels.size() == expected;
     if (!slot->usable) {
       log_.Error("overlay texture " + std::to_string(id) + " is " + std::to_string(texture->width) + "x" +
-                 std::to_string(texture->height) + " but holds " + std::to_string(texture->rgba.size()) +
+                 std::to_string(texture->height) + " but holds " + std::to_string(texture->texels.size()) +
                  " bytes; its quads are not drawn");
     } else {
       glBindTexture(GL_TEXTURE_2D, slot->texture);
@@ -474,25 +474,28 @@ unsigned GlDevice::TextureFor(const OverlayDrawList& overlay, int id) {
 }
 
 void GlDevice::UploadTexels(const OverlayTexture& texture) {
-  // Glyph atlases are white with the glyphs in alpha; kept as alpha alone they take a quarter of
-  // the memory, and the swizzle gives the shader the same white texels. WebGL has no swizzle.
-  const std::vector<uint8_t>& rgba = texture.rgba;
-  bool white = GlIsDesktop();
-  for (size_t i = 0; i < rgba.size() && white; i += 4)
-    white = rgba[i] == 255 && rgba[i + 1] == 255 && rgba[i + 2] == 255;
+  const std::vector<uint8_t>& texels = texture.texels;
+  const bool alpha = texture.format == TexelFormat::Alpha;
   if (GlIsDesktop()) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white ? GL_ONE : GL_RED);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white ? GL_ONE : GL_GREEN);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white ? GL_ONE : GL_BLUE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white ? GL_RED : GL_ALPHA);
+    // An alpha texture is kept as one channel, and the swizzle gives the shader white texels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, alpha ? GL_ONE : GL_RED);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, alpha ? GL_ONE : GL_GREEN);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, alpha ? GL_ONE : GL_BLUE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, alpha ? GL_RED : GL_ALPHA);
+    if (alpha) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+      return;
+    }
   }
-  if (!white) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (!alpha) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
     return;
   }
-  std::vector<uint8_t> alpha(rgba.size() / 4);
-  for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = rgba[i * 4 + 3];
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, texture.width, texture.height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha.data());
+  // WebGL has no swizzle: the white texels are made for the upload alone.
+  std::vector<uint8_t> rgba(texels.size() * 4, 255);
+  for (size_t i = 0; i < texels.size(); ++i) rgba[i * 4 + 3] = texels[i];
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
 void GlDevice::DrawOverlay(const OverlayDrawList& overlay, int width, int height) {

@@ -11,12 +11,22 @@
 
 namespace chimera {
 
-/// RGBA8 pixels, rows from the bottom up. A changed version makes the renderer upload it again.
+/// How the bytes of an overlay texture are read.
+enum class TexelFormat : uint8_t {
+  Rgba,   ///< four bytes a texel: red, green, blue, alpha
+  Alpha,  ///< one byte a texel, the alpha of a white texel: glyphs and shapes, in a quarter the bytes
+};
+
+/// Pixels, rows from the bottom up. A changed version makes the renderer upload it again.
 struct OverlayTexture {
-  int width = 0;              ///< pixels
-  int height = 0;             ///< pixels
-  std::vector<uint8_t> rgba;  ///< width * height * 4 bytes
-  uint32_t version = 1;       ///< bump after changing the pixels
+  int width = 0;                           ///< pixels
+  int height = 0;                          ///< pixels
+  TexelFormat format = TexelFormat::Rgba;  ///< what each texel's bytes are
+  std::vector<uint8_t> texels;             ///< width * height * BytesPerTexel() bytes
+  uint32_t version = 1;                    ///< bump after changing the pixels or their format
+
+  /// 4 for Rgba, 1 for Alpha.
+  size_t BytesPerTexel() const { return format == TexelFormat::Rgba ? 4 : 1; }
 };
 
 struct OverlayQuad {

@@ -119,8 +119,8 @@ std::unique_ptr<GlyphAtlas> Font::BuildAtlas(int pixelSize, std::string& error) 
     x += r.width + 1;
     rowHeight = std::max(rowHeight, r.rows);
   }
-  int height = 32;
-  while (height < y + rowHeight + 1) height *= 2;
+  // As tall as the rows: GL takes any height, and a power of two would leave up to half unused.
+  const int height = y + rowHeight + 1;
 
   auto atlas = std::make_unique<GlyphAtlas>();
   const FT_Size_Metrics& metrics = face->size->metrics;

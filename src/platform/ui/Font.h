@@ -34,7 +34,7 @@ struct GlyphAtlas {
   int pixelSize = 0;
   /// Above the baseline (positive), below it (negative), and the extra gap between lines.
   float ascent = 0, descent = 0, lineGap = 0;
-  /// White, with the glyphs' coverage in alpha.
+  /// White, with the glyphs' coverage in alpha, one byte a texel.
   std::shared_ptr<const OverlayTexture> texture;
   /// From kFirst to kLast.
   std::vector<Glyph> glyphs;

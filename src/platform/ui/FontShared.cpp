@@ -40,15 +40,13 @@ std::shared_ptr<OverlayTexture> Font::CoverageTexture(const std::vector<unsigned
   auto texture = std::make_shared<OverlayTexture>();
   texture->width = width;
   texture->height = height;
-  texture->rgba.resize(coverage.size() * 4);
+  texture->format = TexelFormat::Alpha;
+  texture->texels.resize(coverage.size());
   const auto rowLength = static_cast<size_t>(width);
   for (size_t y = 0; y < static_cast<size_t>(height); ++y) {
-    const unsigned char* source = &coverage[y * rowLength];
-    uint8_t* target = &texture->rgba[(static_cast<size_t>(height) - 1 - y) * rowLength * 4];
-    for (size_t x = 0; x < rowLength; ++x) {
-      target[x * 4 + 0] = target[x * 4 + 1] = target[x * 4 + 2] = 255;
-      target[x * 4 + 3] = source[x];
-    }
+    const auto source = coverage.begin() + static_cast<ptrdiff_t>(y * rowLength);
+    std::copy(source, source + static_cast<ptrdiff_t>(rowLength),
+              texture->texels.begin() + static_cast<ptrdiff_t>((static_cast<size_t>(height) - 1 - y) * rowLength));
   }
   return texture;
 }

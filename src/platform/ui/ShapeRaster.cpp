@@ -56,17 +56,16 @@ std::shared_ptr<OverlayTexture> RasterShape(SpriteShape shape, int size, float c
   auto texture = std::make_shared<OverlayTexture>();
   texture->width = size;
   texture->height = size;
-  texture->rgba.resize(static_cast<size_t>(size) * static_cast<size_t>(size) * 4);
+  texture->format = TexelFormat::Alpha;
+  texture->texels.resize(static_cast<size_t>(size) * static_cast<size_t>(size));
   float centre = static_cast<float>(size) * 0.5f;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       Vector2 p{static_cast<float>(x) + 0.5f - centre, static_cast<float>(y) + 0.5f - centre};
       float d = Distance(shape, p, static_cast<float>(size), cornerRadius, strokeHalfWidth);
       float coverage = Mathf::Clamp01(0.5f - d);
-      uint8_t* texel =
-          &texture->rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
-      texel[0] = texel[1] = texel[2] = 255;
-      texel[3] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
+      texture->texels[static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)] =
+          static_cast<uint8_t>(std::lround(coverage * 255.0f));
     }
   }
   return texture;

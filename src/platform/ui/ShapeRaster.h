@@ -1,5 +1,5 @@
 #pragma once
-// Draws a sprite's shape into an RGBA8 texture: white, with coverage in alpha.
+// Draws a sprite's shape into an alpha texture: white, with coverage in alpha.
 
 #include <memory>
 

@@ -153,7 +153,7 @@ TEST_F(PictureTest, TheOverlayDrawsOverTheSceneInOrderAndRefreshesChangedTexture
   auto texture = std::make_shared<OverlayTexture>();
   texture->width = 2;
   texture->height = 1;
-  texture->rgba = {0, 0, 255, 255, 0, 255, 0, 255};  // blue, then green
+  texture->texels = {0, 0, 255, 255, 0, 255, 0, 255};  // blue, then green
   int id = overlay.AddTexture(texture);
   OverlayQuad plain;
   plain.x0 = 10, plain.y0 = 10, plain.x1 = 40, plain.y1 = 40;
@@ -171,21 +171,23 @@ TEST_F(PictureTest, TheOverlayDrawsOverTheSceneInOrderAndRefreshesChangedTexture
   EXPECT_TRUE(Near(At(52, 110), kBlue)) << At(52, 110);
   EXPECT_TRUE(Near(At(88, 110), {0, 255, 0})) << At(88, 110);
 
-  texture->rgba = {255, 255, 0, 255, 255, 255, 0, 255};
+  texture->texels = {255, 255, 0, 255, 255, 255, 0, 255};
   texture->version += 1;
   Draw();
   EXPECT_TRUE(Near(At(52, 110), {255, 255, 0})) << At(52, 110);
 
-  // White with the shape in alpha, as a glyph atlas is: clear shows what is behind, solid shows
-  // the quad's colour.
-  texture->rgba = {255, 255, 255, 0, 255, 255, 255, 255};
+  // White with the shape in alpha, one byte a texel, as a glyph atlas is: clear shows what is
+  // behind, solid shows the quad's colour.
+  texture->format = TexelFormat::Alpha;
+  texture->texels = {0, 255};
   texture->version += 1;
   Draw();
   EXPECT_TRUE(Near(At(52, 110), kRed)) << At(52, 110);
   EXPECT_TRUE(Near(At(88, 110), {255, 255, 255})) << At(88, 110);
 
   // And back to colour, which the texture must show as it is again.
-  texture->rgba = {0, 0, 255, 255, 0, 255, 0, 128};
+  texture->format = TexelFormat::Rgba;
+  texture->texels = {0, 0, 255, 255, 0, 255, 0, 128};
   texture->version += 1;
   Draw();
   EXPECT_TRUE(Near(At(52, 110), kBlue)) << At(52, 110);
@@ -198,7 +200,7 @@ TEST_F(PictureTest, OverlayQuadsShareDrawCallsOnlyWhereTheOrderCannotShow) {
     auto texture = std::make_shared<OverlayTexture>();
     texture->width = 1;
     texture->height = 1;
-    texture->rgba = std::move(rgba);
+    texture->texels = std::move(rgba);
     return overlay.AddTexture(texture);
   };
   const int red = solid({255, 0, 0, 255}), blue = solid({0, 0, 255, 255});
@@ -234,7 +236,7 @@ TEST_F(PictureTest, ABrokenOverlayTextureIsReportedAndItsQuadsSkipped) {
   auto texture = std::make_shared<OverlayTexture>();
   texture->width = 4;
   texture->height = 4;
-  texture->rgba.assign(10, 255);  // far too few bytes
+  texture->texels.assign(10, 255);  // far too few bytes
   OverlayQuad quad;
   quad.x1 = kWidth, quad.y1 = kHeight;
   quad.texture = overlay.AddTexture(texture);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshShape.h"
 
@@ -214,6 +215,47 @@ TEST(ShapeTest, FiltersShareMeshesOfEqualShapesAndReportABadShapeOnce) {
   }
   EXPECT_EQ(log.Count("MeshFilter on c: a Sphere: its segments must be between 3 and 128 (got 1)"), 1);
   EXPECT_GT(a.mesh()->vertexCount(), 0);
+}
+
+// As a renderer does when its scene is first drawn.
+class AsksForItsMesh : public Component {
+ public:
+  void Start() override { gameObject().GetComponent<MeshFilter>()->mesh(); }
+};
+
+// Each scene is one object whose filter has the shape the scene is named after.
+class ShapeScenes : public ContentLoader {
+ public:
+  bool BuildScene(Engine& engine, const std::string& path, std::vector<GameObject*>& roots,
+                  std::vector<std::string>&) override {
+    GameObject& root = engine.CreateTemplateObject(path);
+    root.AddComponent<MeshFilter>().shape = path == "ball" ? Make(ShapeKind::Sphere) : Make(ShapeKind::Box);
+    root.AddComponent<AsksForItsMesh>();
+    roots.push_back(&root);
+    return true;
+  }
+  Object* LoadAsset(Engine&, const std::string&, std::vector<std::string>&) override { return nullptr; }
+};
+
+TEST(ShapeTest, AReloadGetsTheMeshItsSceneHadAndAMeshTwoScenesDidNotAskForIsLetGo) {
+  Engine engine;
+  engine.SetContentLoader(std::make_unique<ShapeScenes>());
+  engine.sceneList = {"ball", "box"};
+  auto loaded = [&](int scene) {
+    engine.LoadScene(scene);
+    engine.Frame(1.0f / 60.0f);
+    engine.Frame(1.0f / 60.0f);
+    return engine.Roots().front()->GetComponent<MeshFilter>()->mesh()->identity.value();
+  };
+  const uint64_t ball = loaded(0);
+  // The same mesh, so its GPU copy is drawn again rather than uploaded again.
+  EXPECT_EQ(loaded(0), ball);
+  EXPECT_NE(loaded(1), ball);
+  EXPECT_EQ(loaded(0), ball) << "one scene between keeps it";
+  loaded(1);
+  loaded(1);
+  // Two box scenes in a row did not ask for the ball, so it was let go: a ball now is a new mesh.
+  EXPECT_NE(loaded(0), ball);
 }
 
 }  // namespace

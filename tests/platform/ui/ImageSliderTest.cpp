@@ -185,8 +185,9 @@ TEST_F(ImageSliderTest, SpriteShapesAreDrawnAndBadValuesAreReportedAndBounded) {
   plus.size = 64;
   const OverlayTexture& t = *plus.texture();
   ASSERT_EQ(t.width, 64);
-  ASSERT_EQ(t.rgba.size(), 64u * 64u * 4u);
-  auto alpha = [&](int x, int y) { return t.rgba[(static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4 + 3]; };
+  ASSERT_EQ(t.format, TexelFormat::Alpha);
+  ASSERT_EQ(t.texels.size(), 64u * 64u);
+  auto alpha = [&](int x, int y) { return t.texels[static_cast<size_t>(y) * 64 + static_cast<size_t>(x)]; };
   EXPECT_EQ(alpha(32, 32), 255);  // the crossing
   EXPECT_EQ(alpha(32, 16), 255);  // the vertical arm
   EXPECT_EQ(alpha(16, 32), 255);  // the horizontal arm
@@ -196,7 +197,7 @@ TEST_F(ImageSliderTest, SpriteShapesAreDrawnAndBadValuesAreReportedAndBounded) {
   Sprite minus;
   minus.shape = SpriteShape::Minus;
   minus.size = 64;
-  EXPECT_EQ(minus.texture()->rgba[(16 * 64 + 32) * 4 + 3], 0);  // no vertical arm
+  EXPECT_EQ(minus.texture()->texels[16 * 64 + 32], 0);  // no vertical arm
 
   Sprite broken;
   broken.name = "broken";
