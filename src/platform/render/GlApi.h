@@ -19,6 +19,16 @@ inline bool GlIsDesktop() {
 #endif
 }
 
+/// Whether a frame may block until an earlier one is drawn. WebGL cannot block (its waits time
+/// out at once), and the browser paces frames by its own animation frames anyway.
+inline bool GlCanWaitForFrames() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return GlIsDesktop() ? epoxy_gl_version() >= 32 || epoxy_has_gl_extension("GL_ARB_sync") : epoxy_gl_version() >= 30;
+#endif
+}
+
 /// The context's version times ten (33 for 3.3).
 inline int GlVersion() {
 #ifdef __EMSCRIPTEN__

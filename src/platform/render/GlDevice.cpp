@@ -18,6 +18,8 @@ namespace {
 
 // A mesh's GPU copy is dropped after this many frames without being drawn.
 constexpr uint64_t kUnusedFrames = 120;
+// How long a frame waits for the one before it: a frame that needs longer is not waited for.
+constexpr GLuint64 kFrameWaitNanoseconds = 1'000'000'000;
 
 constexpr GLsizei kInstanceStride = sizeof(MeshInstance);
 // Meshes this small, drawn more than once, are put together on the CPU rather than instanced.
@@ -144,6 +146,7 @@ std::unique_ptr<GlDevice> GlDevice::Create(Log& log, std::string& error) {
 GlDevice::GlDevice(Log& log) : log_(log) {}
 
 GlDevice::~GlDevice() {
+  if (lastFrameDrawn_) glDeleteSync(lastFrameDrawn_);
   meshes_.clear();
   textures_.clear();
   batches_.clear();
@@ -618,7 +621,21 @@ void GlDevice::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) {
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
 
-void GlDevice::EndFrame() { glFlush(); }
+void GlDevice::EndFrame() {
+  if (!GlCanWaitForFrames()) {
+    glFlush();
+    return;
+  }
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (lastFrameDrawn_) {
+    // The flush bit hands this frame over as well, so the wait also starts it drawing.
+    glClientWaitSync(lastFrameDrawn_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNanoseconds);
+    glDeleteSync(lastFrameDrawn_);
+  } else {
+    glFlush();
+  }
+  lastFrameDrawn_ = drawn;
+}
 
 void GlDevice::Finish() { glFinish(); }
 

@@ -12,6 +12,8 @@
 #include "platform/render/DebugDraw.h"
 #include "platform/render/MeshPass.h"
 
+struct __GLsync;  // GL's own name for its sync objects; the header keeps GL's headers out
+
 namespace chimera {
 
 class Log;
@@ -36,8 +38,10 @@ class GlDevice {
   void DrawLines(const Matrix4x4& viewProjection, const std::vector<DebugLine>& lines);
   /// The back buffer, RGBA8, rows from the bottom up, fully opaque.
   void ReadPixels(int width, int height, std::vector<uint8_t>& rgba);
-  /// Hands the frame's commands to the driver. A window's swap does that too, but an off-screen
-  /// surface has no real swap, and the software driver then keeps every frame's buffers queued.
+  /// Hands the frame's commands to the driver and waits until the frame before it is drawn, so
+  /// that at most one frame's GL work is ever in flight. A window's swap paces frames too, but an
+  /// off-screen surface has no real swap: the software driver then queued frame after frame of
+  /// rasterising, holding their memory, and paid it back as long stalls.
   void EndFrame();
   /// Waits until GL has drawn everything asked of it.
   void Finish();
@@ -90,6 +94,7 @@ class GlDevice {
   std::vector<int> quadRuns_;  // per overlay quad, its run, or -1 when it is not drawn
   uint64_t frame_ = 0;
   int drawCalls_ = 0;
+  ::__GLsync* lastFrameDrawn_ = nullptr;  // GL's sync object, signalled once the last frame is drawn
 };
 
 }  // namespace chimera
