@@ -261,13 +261,23 @@ void Engine::FinishObject(GameObject& object) {
   object.removing_ = true;
   object.RefreshActiveState();  // OnDisable down the hierarchy
   for (Ref<GameObject>& ref : hierarchy) {
+    if (GameObject* o = ref.Get()) o->removing_ = true;
+  }
+  // The routines and delayed calls of the whole hierarchy end in one walk of each list, not one
+  // walk per component: a scene's teardown has thousands of components.
+  for (auto& routine : routines_) {
+    Component* owner = routine->owner.Get();
+    if (owner && owner->gameObject().removing_) routine->stopped = true;
+  }
+  std::erase_if(delayedCalls_, [](const DelayedCall& call) {
+    Component* owner = call.owner.Get();
+    return !owner || owner->gameObject().removing_;
+  });
+  for (Ref<GameObject>& ref : hierarchy) {
     GameObject* o = ref.Get();
     if (!o) continue;
-    o->removing_ = true;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      StopRoutines(c);
-      CancelInvokes(c);
       if (c.awoken_) {
         c.awoken_ = false;
         c.OnDestroy();
@@ -467,7 +477,8 @@ void Engine::Frame(float realDeltaSeconds) {
   }
   stepRequested_ = false;
   const auto begin = std::chrono::steady_clock::now();
-  const double cpuBegin = ThreadCpuMilliseconds();
+  const bool cpuTimed = frameStats_.hasListener();
+  const double cpuBegin = cpuTimed ? ThreadCpuMilliseconds() : 0;
   buildCpuMilliseconds_ = 0;
   if (fixedFrameTime_ > 0) realDeltaSeconds = fixedFrameTime_;
   if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;
@@ -524,7 +535,7 @@ void Engine::Frame(float realDeltaSeconds) {
   RunHooks(FramePhase::Cleanup);
   record.objects = static_cast<int>(objects_.size());
   record.sceneLoaded = sceneLoads_ != loadsBefore;
-  record.cpuMilliseconds = static_cast<float>(ThreadCpuMilliseconds() - cpuBegin + buildCpuMilliseconds_);
+  if (cpuTimed) record.cpuMilliseconds = static_cast<float>(ThreadCpuMilliseconds() - cpuBegin + buildCpuMilliseconds_);
   frameStats_.End(begin);
 }
 

@@ -44,7 +44,8 @@ struct FrameRecord {
   float renderMilliseconds = 0;  ///< wall time of the render phase
   float totalMilliseconds = 0;   ///< wall time of the whole frame, cleanup included
   /// CPU time the frame took on the game thread, and on the thread of a scene built ahead while
-  /// the frame waited for it: the frame's cost without the waits of a busy machine.
+  /// the frame waited for it: the frame's cost without the waits of a busy machine. Taken only
+  /// while a listener reads the records (the thread's clock costs a system call); 0 otherwise.
   float cpuMilliseconds = 0;
   int objects = 0;           ///< scene objects alive at the end of the frame, templates included
   int bodies = 0;            ///< rigid bodies in the physics world (set by the physics service)
@@ -91,6 +92,8 @@ class FrameStats {
   void SetActSource(std::function<const char*()> source) { actSource_ = std::move(source); }
   /// Called with each finished record, after its total and act are in; one listener.
   void SetFrameListener(std::function<void(const FrameRecord&)> listener) { listener_ = std::move(listener); }
+  /// Whether a listener reads the records.
+  bool hasListener() const { return static_cast<bool>(listener_); }
 
   /// The record of the frame running now (or the last one, between frames); a blank one before
   /// the first frame.
