@@ -73,7 +73,10 @@ def summarise(run):
             acts[act][part] = figures([r[part] for r in chosen])
     after_first = records[1:]
     game = [r for r in records if r["act"] not in ("loading",)]
-    loads = [r for r in records if r["scene_load"] > 0.1 and r["act"] != "loading"]
+    # The frames in which a scene replaced the running one: the first is the switch from the
+    # loading scene, the others are the reloads. Their scene_load holds only what was left to
+    # build then; the whole frame is what the player waits for.
+    loads = [r for r in records if r["scene_loaded"]]
     run.update(
         {
             "frames": len(records),
@@ -81,9 +84,15 @@ def summarise(run):
             "first_frame_ms": records[0]["total"] if records else 0.0,
             "worst_frame_after_first_ms": max((r["total"] for r in after_first), default=0.0),
             "frames_over_16_67_ms_after_first": sum(1 for r in after_first if r["total"] > FRAME_MS),
+            # CPU time leaves out what a loaded machine makes a frame wait for another's work.
+            "worst_frame_cpu_after_first_ms": max((r["cpu"] for r in after_first), default=0.0),
+            "frames_over_16_67_ms_cpu_after_first": sum(1 for r in after_first if r["cpu"] > FRAME_MS),
             "startup_to_first_game_frame_ms": game[0]["at"] if game else None,
             "first_game_scene_load_ms": loads[0]["scene_load"] if loads else None,
+            "first_game_scene_frame_ms": loads[0]["total"] if loads else None,
             "reload_ms": [r["scene_load"] for r in loads[1:]],
+            "reload_frame_ms": [r["total"] for r in loads[1:]],
+            "reload_frame_cpu_ms": [r["cpu"] for r in loads[1:]],
         }
     )
     return run
@@ -139,9 +148,15 @@ def nanoseconds_per(entry, counter):
     return entry[counter] * 1e9
 
 
-def in_ms(entry):
+def in_ms(entry, clock="real_time"):
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry.get("time_unit", "ns")]
-    return entry["real_time"] * scale
+    return entry[clock] * scale
+
+
+def cpu_ms(entry):
+    """The CPU time of a program that runs on one thread: what it spent working, without the
+    time a loaded machine kept it waiting for a processor."""
+    return in_ms(entry, "cpu_time")
 
 
 def comparisons(benchmarks):
@@ -177,16 +192,16 @@ def comparisons(benchmarks):
         "physics: a wall of boxes falling, against bare Bullet with the same bodies",
         "BM_OurWallFalls/iterations:100/repeats:20",
         "BM_BareWallFalls/iterations:100/repeats:20",
-        "ms per step",
-        in_ms,
+        "ms of CPU time per step, least of 20 runs",
+        cpu_ms,
         1.10,
     )
     add(
         "physics: a runner passing triggers, against bare Bullet with the same bodies",
         "BM_OurRunnerPassesTriggers/iterations:2000/repeats:20",
         "BM_BareRunnerPassesTriggers/iterations:2000/repeats:20",
-        "ms per step",
-        in_ms,
+        "ms of CPU time per step, least of 20 runs",
+        cpu_ms,
         1.10,
     )
     add(
@@ -259,11 +274,18 @@ def markdown(report):
             "- p95 of the worst played act: %s ms (goal ≤ %s ms): %s" % (fmt(worst_p95), fmt(limit), verdict(worst_p95 <= limit)),
             "- first frame %s ms; worst frame after the first %s ms; %d frames after the first over 16.67 ms"
             % (fmt(run["first_frame_ms"]), fmt(run["worst_frame_after_first_ms"]), run["frames_over_16_67_ms_after_first"]),
+            "- by CPU time (the game thread's and the scene builder's, without the waits of a busy machine): worst "
+            "frame after the first %s ms; %d frames after the first over 16.67 ms"
+            % (fmt(run["worst_frame_cpu_after_first_ms"]), run["frames_over_16_67_ms_cpu_after_first"]),
             "- start-up to the end of the first game frame (from the start of the game's set-up, --sdk-delay 0): "
             "%s ms (goal < 500 ms): %s"
             % (fmt(run["startup_to_first_game_frame_ms"]), verdict((run["startup_to_first_game_frame_ms"] or 1e9) < 500)),
-            "- loading the game scene in its frame: %s ms; reloads (Play again): %s"
-            % (fmt(run["first_game_scene_load_ms"]), ", ".join(fmt(r) for r in run["reload_ms"]) or "none played"),
+            "- loading the game scene in its frame: %s ms, the whole frame %s ms; reloads (Play again), loading "
+            "in the frame: %s; their whole frames: %s (CPU time %s)"
+            % (fmt(run["first_game_scene_load_ms"]), fmt(run["first_game_scene_frame_ms"]),
+               ", ".join(fmt(r) for r in run["reload_ms"]) or "none played",
+               ", ".join(fmt(r) for r in run["reload_frame_ms"]) or "none played",
+               ", ".join(fmt(r) for r in run["reload_frame_cpu_ms"]) or "-"),
             "- peak resident memory (the process's maxrss%s): %.1f MB (goal < %d MB): %s"
             % (
                 "" if run["renderer"] == "null" else ", LP_NUM_THREADS=" + report["rasteriser_threads"],

@@ -242,7 +242,8 @@ void AutoplayPlayer::FollowAttempt() {
 }
 
 std::string AutoplayPlayer::Figures() const {
-  std::string figures = std::to_string(Object::LiveCount()) + " live objects, " +
+  // The next attempt's scene, built ahead while the outcome shows, is not yet part of the game.
+  std::string figures = std::to_string(Object::LiveCount() - engine_.objectsBuiltAhead()) + " live objects, " +
                         std::to_string(engine_.objectsKeptByLastLoad()) + " kept across the last scene load";
   if (std::optional<long long> resident = ResidentBytes()) {
     char text[48];

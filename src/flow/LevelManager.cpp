@@ -8,6 +8,10 @@
 
 namespace chimera {
 
+namespace {
+constexpr int kGameScene = 1;
+}  // namespace
+
 void LevelManager::Awake() {
   instance = this;
   playerLife = 100;
@@ -96,6 +100,12 @@ void LevelManager::ShowNextUnlockedPart() {
   }
 }
 
-void LevelManager::ReloadScene() { engine().LoadScene(1); }
+void LevelManager::PrepareReload() {
+  // The next attempt's scene is built while the outcome is shown, so the button that starts it
+  // finds it ready rather than building it all in one frame.
+  engine().PrepareScene(kGameScene);
+}
+
+void LevelManager::ReloadScene() { engine().LoadScene(kGameScene); }
 
 }  // namespace chimera

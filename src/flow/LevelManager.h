@@ -66,6 +66,8 @@ class LevelManager : public Component {
   void ShowNextUnlockedPart();
   /// Loads the game scene afresh for the next attempt.
   void ReloadScene();
+  /// Starts building the next attempt's game scene ahead; called when the outcome is shown.
+  void PrepareReload();
 
   // ---- the fight ----
   /// Starts the fight once the creature stands before the villain; called by the stop region.

@@ -65,6 +65,7 @@ void LevelManager::DamagePlayer(float dm) {
   gameover = true;
   GameLose.Invoke();
   if (UIManager::instance) UIManager::instance->GameLose();
+  PrepareReload();
   if (ReferenceBody::instance && ReferenceBody::instance->ragdoll) {
     RagdollSystem& ragdoll = *ReferenceBody::instance->ragdoll;
     ragdoll.ActivateRagdoll();
@@ -113,6 +114,7 @@ void LevelManager::EnemyReachedEnd() {
   settings.SetInt(kLevelKey, won < std::numeric_limits<int>::max() ? won + 1 : won);
   settings.Save();
   GameWin.Invoke();
+  PrepareReload();
 }
 
 }  // namespace chimera

@@ -25,7 +25,9 @@ TEST(FrameStatsTest, EveryFrameHasOneLineWithItsPartsWithinItsTotalAndTheSummary
   std::ifstream lines(file);
   std::string line;
   int frames = 0;
-  std::vector<std::string> acts;  // in the order first played
+  std::vector<std::string> acts;      // in the order first played
+  std::vector<std::string> switches;  // "act frame" of each frame that switched scenes
+  int firstAssembly = 0;
   while (std::getline(lines, line)) {
     ++frames;
     const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
@@ -40,12 +42,17 @@ TEST(FrameStatsTest, EveryFrameHasOneLineWithItsPartsWithinItsTotalAndTheSummary
     }
     // Each figure is printed to 0.0001 ms, so their sum may pass the total by that rounding only.
     EXPECT_LE(parts, total + 0.001) << line;
+    EXPECT_GE(record.at("cpu").get<double>(), 0) << line;
     const std::string act = record.at("act").get<std::string>();
+    if (record.at("scene_loaded").get<bool>()) switches.push_back(act + " " + std::to_string(frames));
     if (acts.empty() || acts.back() != act) acts.push_back(act);
+    if (act == "assembly" && firstAssembly == 0) firstAssembly = frames;
   }
   ASSERT_GT(frames, 100);
   EXPECT_EQ(acts, (std::vector<std::string>{"loading", "assembly", "run", "fight"}))
       << "the acts follow the game's own order, each once";
+  EXPECT_EQ(switches, std::vector<std::string>{"assembly " + std::to_string(firstAssembly)})
+      << "the one switch, to the game scene, is marked in the frame that makes it";
 
   EXPECT_NE(result.output.find("frame figures of " + std::to_string(frames) + " frames"), std::string::npos)
       << result.output;

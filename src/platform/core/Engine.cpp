@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneAhead.h"
@@ -24,6 +25,18 @@ struct Engine::RunningRoutine {
 namespace {
 // Long enough to build a good part of a scene, short enough to leave the frame its time.
 constexpr float kPrepareSliceMilliseconds = 4.0f;
+
+// How many Objects the hierarchies hold: each object, its node and its components.
+size_t ObjectsIn(const std::vector<GameObject*>& roots) {
+  size_t count = 0;
+  for (const GameObject* root : roots) {
+    root->ForEachInHierarchy(true, [&count](const GameObject& object) {
+      count += 2 + object.components().size();
+      return true;
+    });
+  }
+  return count;
+}
 }  // namespace
 
 /// A scene being built ahead, or built and waiting to be loaded.
@@ -31,7 +44,11 @@ struct Engine::PreparedScene {
   int index = -1;
   std::vector<GameObject*> roots;  // templates, until the scene is loaded
   std::vector<std::string> problems;
+  size_t sceneObjects = 0;  // the Objects of roots, counted in the build rather than at the switch
   bool built = false;
+  // Objects the build has made so far: each slice adds what it left alive, as only the build
+  // runs while it does.
+  size_t objects = 0;
   std::unique_ptr<SceneAhead> ahead;
 };
 
@@ -244,13 +261,23 @@ void Engine::FinishObject(GameObject& object) {
   object.removing_ = true;
   object.RefreshActiveState();  // OnDisable down the hierarchy
   for (Ref<GameObject>& ref : hierarchy) {
+    if (GameObject* o = ref.Get()) o->removing_ = true;
+  }
+  // The routines and delayed calls of the whole hierarchy end in one walk of each list, not one
+  // walk per component: a scene's teardown has thousands of components.
+  for (auto& routine : routines_) {
+    Component* owner = routine->owner.Get();
+    if (owner && owner->gameObject().removing_) routine->stopped = true;
+  }
+  std::erase_if(delayedCalls_, [](const DelayedCall& call) {
+    Component* owner = call.owner.Get();
+    return !owner || owner->gameObject().removing_;
+  });
+  for (Ref<GameObject>& ref : hierarchy) {
     GameObject* o = ref.Get();
     if (!o) continue;
-    o->removing_ = true;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
-      StopRoutines(c);
-      CancelInvokes(c);
       if (c.awoken_) {
         c.awoken_ = false;
         c.OnDestroy();
@@ -450,6 +477,9 @@ void Engine::Frame(float realDeltaSeconds) {
   }
   stepRequested_ = false;
   const auto begin = std::chrono::steady_clock::now();
+  const bool cpuTimed = frameStats_.hasListener();
+  const double cpuBegin = cpuTimed ? ThreadCpuMilliseconds() : 0;
+  buildCpuMilliseconds_ = 0;
   if (fixedFrameTime_ > 0) realDeltaSeconds = fixedFrameTime_;
   if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;
   float unscaled = std::min(realDeltaSeconds, time_.maximumDeltaTime);
@@ -462,8 +492,9 @@ void Engine::Frame(float realDeltaSeconds) {
   time_.realtimeSinceStartup += realDeltaSeconds;
 
   RunHooks(FramePhase::ReadInput);
+  const int loadsBefore = sceneLoads_;
   ProcessSceneLoad();
-  if (prepared_) prepared_->ahead->RunSlice();
+  AdvancePreparedScene(false);
   RunHooks(FramePhase::LoadScenes);
   RunStarts();
   RunHooks(FramePhase::Start);
@@ -503,6 +534,8 @@ void Engine::Frame(float realDeltaSeconds) {
   CompactLists();
   RunHooks(FramePhase::Cleanup);
   record.objects = static_cast<int>(objects_.size());
+  record.sceneLoaded = sceneLoads_ != loadsBefore;
+  if (cpuTimed) record.cpuMilliseconds = static_cast<float>(ThreadCpuMilliseconds() - cpuBegin + buildCpuMilliseconds_);
   frameStats_.End(begin);
 }
 
@@ -648,7 +681,10 @@ void Engine::PrepareScene(int index) {
   scene.index = index;
   const std::string path = sceneList[static_cast<size_t>(index)];
   scene.ahead = std::make_unique<SceneAhead>(
-      [this, &scene, path] { scene.built = loader_->BuildScene(*this, path, scene.roots, scene.problems); },
+      [this, &scene, path] {
+        scene.built = loader_->BuildScene(*this, path, scene.roots, scene.problems);
+        scene.sceneObjects = ObjectsIn(scene.roots);
+      },
       kPrepareSliceMilliseconds);
   prepared_ = std::move(prepared);
 }
@@ -659,18 +695,29 @@ void Engine::PaceBuild() {
 
 bool Engine::buildingAhead() const { return prepared_ && !prepared_->ahead->done(); }
 
-void Engine::FinishPreparedScene() {
-  if (prepared_) prepared_->ahead->Finish();
+void Engine::FinishPreparedScene() { AdvancePreparedScene(true); }
+
+size_t Engine::objectsBuiltAhead() const { return prepared_ ? prepared_->objects : 0; }
+
+void Engine::AdvancePreparedScene(bool whole) {
+  // Asked from inside the build itself, nothing is left to wait for: it is the build running.
+  if (!prepared_ || prepared_->ahead->done() || prepared_->ahead->runsHere()) return;
+  auto timing = frameStats_.Time(FramePart::SceneLoading);
+  const size_t before = Object::LiveCount();
+  buildCpuMilliseconds_ += whole ? prepared_->ahead->Finish() : prepared_->ahead->RunSlice();
+  prepared_->objects = prepared_->objects + Object::LiveCount() - before;
 }
 
 bool Engine::LoadSceneNow(int index) {
   auto timing = frameStats_.Time(FramePart::SceneLoading);
   std::vector<std::string> problems;
   std::vector<GameObject*> built;
+  std::optional<size_t> ofNewScene;  // the new scene's Objects, however long ago they were built
   // The loader serves one build at a time.
   FinishPreparedScene();
   if (prepared_ && prepared_->index == index) {
     built = std::move(prepared_->roots);
+    ofNewScene = prepared_->sceneObjects;
     problems = std::move(prepared_->problems);
     if (!prepared_->built && problems.empty())
       problems.push_back(sceneList[static_cast<size_t>(index)] + ": the scene could not be built");
@@ -689,17 +736,12 @@ bool Engine::LoadSceneNow(int index) {
     RequestQuit(3);
     return false;
   }
-  // The new scene's objects and their components, however long ago they were built.
-  size_t ofNewScene = 0;
-  for (GameObject* root : built) {
-    const std::vector<Component*> parts = root->GetComponentsInChildren<Component>(true);
-    ofNewScene += parts.size() + root->GetComponentsInChildren<Transform>(true).size();
-  }
+  if (!ofNewScene) ofNewScene = ObjectsIn(built);
   // The old scene goes before the new one wakes, so the new managers take the instance slots.
   for (GameObject* root : Roots()) {
     if (!root->persistent_) DestroyImmediate(*root);
   }
-  keptByLastLoad_ = Object::LiveCount() - ofNewScene;
+  keptByLastLoad_ = Object::LiveCount() - *ofNewScene;
   pendingStart_.erase(
       std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Component>& c) { return !c; }),
       pendingStart_.end());

@@ -190,6 +190,9 @@ class Engine {
   /// Runs a build ahead to its end now, for whoever needs the content loader (it serves one
   /// build at a time); nothing when there is none.
   void FinishPreparedScene();
+  /// How many of the Objects alive now belong to the scene built ahead (and the assets its build
+  /// loaded): what Object::LiveCount() holds beyond the running world while a scene is prepared.
+  size_t objectsBuiltAhead() const;
   int activeSceneIndex() const { return activeScene_; }
   /// How many scenes have been loaded so far, reloads included.
   int sceneLoads() const { return sceneLoads_; }
@@ -255,6 +258,8 @@ class Engine {
   void FinishObject(GameObject& object);  // callbacks of a destroyed hierarchy
   void FreeObject(GameObject& object);    // delete a finished hierarchy
   void ProcessSceneLoad();
+  /// Runs the build ahead for a slice, or to its end, counting what it makes.
+  void AdvancePreparedScene(bool whole);
 
   Time time_;
   Log log_;
@@ -288,6 +293,7 @@ class Engine {
   size_t keptByLastLoad_ = 0;
   FrameStats frameStats_;
   std::unique_ptr<PreparedScene> prepared_;
+  double buildCpuMilliseconds_ = 0;  // CPU time of the build ahead's thread in the running frame
   uint64_t seed_ = 1;
   bool paused_ = false;
   float fixedFrameTime_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/core/FrameStats.h"
 
+#include <ctime>
+
 namespace chimera {
 
 namespace {
@@ -8,6 +10,13 @@ const char* const kPartNames[kFramePartCount] = {"components", "physics", "anima
 }  // namespace
 
 const char* FramePartName(FramePart part) { return kPartNames[static_cast<size_t>(part)]; }
+
+double ThreadCpuMilliseconds() {
+  timespec now{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) == 0)
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 FrameRecord& FrameStats::Begin(int frame, float deltaSeconds) {
   if (count_ == kKept)

@@ -32,6 +32,10 @@ constexpr size_t kFramePartCount = static_cast<size_t>(FramePart::Count);
 /// The part's name as the frame figures print it ("components", ...).
 const char* FramePartName(FramePart part);
 
+/// The CPU time the calling thread has used, in milliseconds; where the system keeps no such
+/// clock, the wall time since an arbitrary start.
+double ThreadCpuMilliseconds();
+
 /// The figures of one frame.
 struct FrameRecord {
   int frame = 0;                 ///< the frame's number (the first frame is 1)
@@ -39,9 +43,14 @@ struct FrameRecord {
   float updateMilliseconds = 0;  ///< wall time from reading input to the last LateUpdate
   float renderMilliseconds = 0;  ///< wall time of the render phase
   float totalMilliseconds = 0;   ///< wall time of the whole frame, cleanup included
-  int objects = 0;               ///< scene objects alive at the end of the frame, templates included
-  int bodies = 0;                ///< rigid bodies in the physics world (set by the physics service)
-  int drawCalls = 0;             ///< GL draw calls of the picture (set by the graphics service)
+  /// CPU time the frame took on the game thread, and on the thread of a scene built ahead while
+  /// the frame waited for it: the frame's cost without the waits of a busy machine. Taken only
+  /// while a listener reads the records (the thread's clock costs a system call); 0 otherwise.
+  float cpuMilliseconds = 0;
+  int objects = 0;           ///< scene objects alive at the end of the frame, templates included
+  int bodies = 0;            ///< rigid bodies in the physics world (set by the physics service)
+  int drawCalls = 0;         ///< GL draw calls of the picture (set by the graphics service)
+  bool sceneLoaded = false;  ///< a scene replaced the running one in this frame (set by the engine)
   /// Wall time of each part, by FramePart; what no part claims is the rest of the total.
   std::array<float, kFramePartCount> partMilliseconds{};
   /// The act of the game the frame belongs to, as the act source names it at the frame's end;
@@ -83,6 +92,8 @@ class FrameStats {
   void SetActSource(std::function<const char*()> source) { actSource_ = std::move(source); }
   /// Called with each finished record, after its total and act are in; one listener.
   void SetFrameListener(std::function<void(const FrameRecord&)> listener) { listener_ = std::move(listener); }
+  /// Whether a listener reads the records.
+  bool hasListener() const { return static_cast<bool>(listener_); }
 
   /// The record of the frame running now (or the last one, between frames); a blank one before
   /// the first frame.

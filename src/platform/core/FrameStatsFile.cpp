@@ -79,15 +79,17 @@ void FrameStatsFile::Write(const FrameRecord& record) {
   if (!file_) return;
   const char* act = record.act ? record.act : "";
   const double at = std::chrono::duration<double, std::milli>(FrameStats::Clock::now() - created_).count();
-  std::fprintf(
-      file_, "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"total\":%.4f,\"update\":%.4f,\"render\":%.4f",
-      record.frame, act, at, static_cast<double>(record.deltaSeconds), static_cast<double>(record.totalMilliseconds),
-      static_cast<double>(record.updateMilliseconds), static_cast<double>(record.renderMilliseconds));
+  std::fprintf(file_,
+               "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"total\":%.4f,\"cpu\":%.4f,\"update\":%.4f,"
+               "\"render\":%.4f",
+               record.frame, act, at, static_cast<double>(record.deltaSeconds),
+               static_cast<double>(record.totalMilliseconds), static_cast<double>(record.cpuMilliseconds),
+               static_cast<double>(record.updateMilliseconds), static_cast<double>(record.renderMilliseconds));
   for (size_t part = 0; part < kFramePartCount; ++part)
     std::fprintf(file_, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
                  static_cast<double>(record.partMilliseconds[part]));
-  std::fprintf(file_, ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d}\n", record.objects, record.bodies,
-               record.drawCalls);
+  std::fprintf(file_, ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"scene_loaded\":%s}\n", record.objects,
+               record.bodies, record.drawCalls, record.sceneLoaded ? "true" : "false");
   samples_.push_back({record.totalMilliseconds, record.partMilliseconds, ActIndex(act)});
 }
 

@@ -1,5 +1,7 @@
 #include "platform/core/SceneAhead.h"
 
+#include "platform/core/FrameStats.h"
+
 namespace chimera {
 
 SceneAhead::SceneAhead(std::function<void()> build, float sliceMilliseconds)
@@ -10,12 +12,14 @@ SceneAhead::~SceneAhead() {
   if (thread_.joinable()) thread_.join();
 }
 
-void SceneAhead::RunSlice() { Run(false); }
-void SceneAhead::Finish() { Run(true); }
+float SceneAhead::RunSlice() { return Run(false); }
+float SceneAhead::Finish() { return Run(true); }
 
-void SceneAhead::Run(bool whole) {
+bool SceneAhead::runsHere() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+float SceneAhead::Run(bool whole) {
   // The build itself may ask for what needs it finished; it is already running then.
-  if (done_ || std::this_thread::get_id() == thread_.get_id()) return;
+  if (done_ || runsHere()) return 0;
   std::unique_lock<std::mutex> lock(mutex_);
   whole_ = whole;
   sliceEnds_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -26,9 +30,11 @@ void SceneAhead::Run(bool whole) {
       {
         std::unique_lock<std::mutex> own(mutex_);
         turn_.wait(own, [this] { return buildsNow_; });
+        sliceStartCpu_ = ThreadCpuMilliseconds();
       }
       build_();
       std::lock_guard<std::mutex> own(mutex_);
+      cpuUsed_ = ThreadCpuMilliseconds() - sliceStartCpu_;
       done_ = true;
       buildsNow_ = false;
       turn_.notify_all();
@@ -37,15 +43,18 @@ void SceneAhead::Run(bool whole) {
     turn_.notify_all();
   }
   turn_.wait(lock, [this] { return !buildsNow_; });
+  return static_cast<float>(cpuUsed_);
 }
 
 void SceneAhead::Pace() {
-  if (std::this_thread::get_id() != thread_.get_id()) return;
+  if (!runsHere()) return;
   std::unique_lock<std::mutex> lock(mutex_);
   if (whole_ || std::chrono::steady_clock::now() < sliceEnds_) return;
+  cpuUsed_ = ThreadCpuMilliseconds() - sliceStartCpu_;
   buildsNow_ = false;
   turn_.notify_all();
   turn_.wait(lock, [this] { return buildsNow_; });
+  sliceStartCpu_ = ThreadCpuMilliseconds();
 }
 
 }  // namespace chimera

@@ -23,17 +23,20 @@ class SceneAhead {
   SceneAhead(const SceneAhead&) = delete;
   SceneAhead& operator=(const SceneAhead&) = delete;
 
-  /// Runs the build until its slice of time is used or it ends.
-  void RunSlice();
-  /// Runs the build to its end.
-  void Finish();
+  /// Runs the build until its slice of time is used or it ends; the CPU milliseconds the build
+  /// spent on its own thread in that time (0 where it runs on the caller's).
+  float RunSlice();
+  /// Runs the build to its end; the CPU milliseconds as RunSlice gives them.
+  float Finish();
   /// Whether the build has ended.
   bool done() const { return done_; }
+  /// Whether the caller is the build itself (which may ask for what needs it finished).
+  bool runsHere() const;
   /// Called by the build between its steps: once the slice is used, waits here for the next.
   void Pace();
 
  private:
-  void Run(bool whole);
+  float Run(bool whole);
 
   std::function<void()> build_;
   bool done_ = false;
@@ -46,6 +49,10 @@ class SceneAhead {
   bool buildsNow_ = false;  // whose turn it is: the build's, or the frame's
   bool whole_ = false;      // this slice runs to the end
   std::chrono::steady_clock::time_point sliceEnds_;
+  double sliceStartCpu_ = 0;  // the build thread's CPU clock when its slice began
+  double cpuUsed_ = 0;        // the build thread's CPU time in the slice that ran last
+#else
+  bool running_ = false;  // inside the one slice that runs the whole build
 #endif
 };
 

@@ -7,13 +7,19 @@ SceneAhead::SceneAhead(std::function<void()> build, float) : build_(std::move(bu
 SceneAhead::~SceneAhead() { Finish(); }
 
 // Without threads a build cannot stop halfway and go on later: the first slice runs all of it.
-void SceneAhead::RunSlice() { Run(true); }
-void SceneAhead::Finish() { Run(true); }
+float SceneAhead::RunSlice() { return Run(true); }
+float SceneAhead::Finish() { return Run(true); }
 
-void SceneAhead::Run(bool) {
-  if (done_) return;
+bool SceneAhead::runsHere() const { return running_; }
+
+float SceneAhead::Run(bool) {
+  if (done_) return 0;
   done_ = true;
+  running_ = true;
   build_();
+  running_ = false;
+  // The build ran on the caller's thread: its time is in the caller's own clock.
+  return 0;
 }
 
 void SceneAhead::Pace() {}
