@@ -72,10 +72,10 @@ class FileBuilder final : public ReferenceFinder {
     const TypeInfo* type;
     const nlohmann::ordered_json* json;
     Place place;
-    std::vector<std::string_view> reserved;
+    const std::vector<std::string_view>* reserved;
   };
 
-  Place At(const GameObject& object) const { return {path_, object.Path(), {}}; }
+  Place At(const GameObject& object) const { return {path_, {}, {}, &object}; }
   bool Expect(bool condition, const FieldPlace& place, const std::string& expected, const nlohmann::ordered_json& json);
   GameObject* BuildObject(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
   GameObject* BuildPlain(const nlohmann::ordered_json& json, Transform* parent, int depth);
