@@ -48,7 +48,8 @@ FileBuilder::FileBuilder(ContentSource& source, std::string path, ProblemList& p
       problemsAtStart_(problems.count()),
       reader_(*this, problems, source.eulers()) {}
 
-bool FileBuilder::Expect(bool condition, const FieldPlace& place, const std::string& expected, const Json& json) {
+// The expectation stays a literal until it is worded: nearly every check of a load holds.
+bool FileBuilder::Expect(bool condition, const FieldPlace& place, const char* expected, const Json& json) {
   if (!condition) problems_.Add(place, ExpectedMessage(expected, json));
   return condition;
 }

@@ -76,7 +76,7 @@ class FileBuilder final : public ReferenceFinder {
   };
 
   Place At(const GameObject& object) const { return {path_, {}, {}, &object}; }
-  bool Expect(bool condition, const FieldPlace& place, const std::string& expected, const nlohmann::ordered_json& json);
+  bool Expect(bool condition, const FieldPlace& place, const char* expected, const nlohmann::ordered_json& json);
   GameObject* BuildObject(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
   GameObject* BuildPlain(const nlohmann::ordered_json& json, Transform* parent, int depth);
   GameObject* BuildInstance(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
