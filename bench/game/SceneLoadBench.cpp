@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,10 +88,10 @@ void BM_PlainParseOfTheSameFiles(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     for (const std::string& file : files) {
+      // One read of the file's size, as the load reads it.
       std::ifstream stream(file, std::ios::binary);
-      std::ostringstream text;
-      text << stream.rdbuf();
-      const std::string content = text.str();
+      std::string content(static_cast<size_t>(std::filesystem::file_size(file)), '\0');
+      stream.read(content.data(), static_cast<std::streamsize>(content.size()));
       bytes += content.size();
       nlohmann::ordered_json document = nlohmann::ordered_json::parse(content, nullptr, true, true);
       benchmark::DoNotOptimize(document);

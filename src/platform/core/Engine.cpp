@@ -172,6 +172,8 @@ GameObject& Engine::CloneHierarchy(const GameObject& original, Transform* parent
     }
     remap.emplace_back(&from, &clone);
     remap.emplace_back(&from.transform(), &t);
+    clone.components_.reserve(from.components_.size());
+    t.children_.reserve(from.transform().children_.size());
     for (auto& component : from.components_) {
       const TypeInfo& type = component->Type();
       if (!type.create) {

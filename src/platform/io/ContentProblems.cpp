@@ -1,5 +1,7 @@
 #include "platform/io/ContentProblems.h"
 
+#include "platform/core/GameObject.h"
+
 namespace chimera::io {
 
 Place Place::At(const std::string& name) const {
@@ -19,11 +21,17 @@ Place FieldPlace::Worded() const {
   return isIndex_ ? outer.At("[" + std::to_string(index_) + "]") : outer.At(std::string(name_));
 }
 
+std::string Place::ObjectText() const {
+  if (!node) return object;
+  return object.empty() ? node->Path() : node->Path() + "/" + object;
+}
+
 void ProblemList::Add(const Place& place, const std::string& what) {
   std::string line;
-  for (const std::string* part : {&place.file, &place.object, &place.field}) {
-    if (part->empty()) continue;
-    line += *part;
+  const std::string object = place.ObjectText();
+  for (std::string_view part : {place.file, std::string_view(object), std::string_view(place.field)}) {
+    if (part.empty()) continue;
+    line += part;
     line += ": ";
   }
   out_.push_back(line + what);

@@ -5,21 +5,34 @@
 #include <string_view>
 #include <vector>
 
+namespace chimera {
+class GameObject;
+}
+
 namespace chimera::io {
 
 /// A place in a content file: the file, the object path inside it and the field, each optional.
 struct Place {
-  /// The content path of the file.
-  std::string file;
-  /// Names from the root down, joined by '/'.
+  /// The content path of the file; the text lives as long as the place (the file being read).
+  std::string_view file;
+  /// Names from the root down, joined by '/'; below node when there is one.
   std::string object;
   /// The field, with the parts of a value: "Widget.slots[1].holder".
   std::string field;
+  /// The object whose path leads the object part, worded only when a problem is reported: every
+  /// object and component of a load has a place, and nearly none is ever worded.
+  const GameObject* node = nullptr;
 
   /// The same place, at a field (or a part of the current field: ".x", "[2]").
   Place At(const std::string& name) const;
   /// The same file, at another object.
-  Place AtObject(const std::string& path) const { return {file, path, {}}; }
+  Place AtObject(const std::string& path) const { return {file, path, {}, nullptr}; }
+  /// The same file, at a child of node that does not exist yet, named label.
+  Place Below(const GameObject& parent, std::string label) const { return {file, std::move(label), {}, &parent}; }
+  /// The object part in words.
+  std::string ObjectText() const;
+  /// The same place with its object part worded now, to be kept while names may still change.
+  Place Worded() const { return {file, ObjectText(), field, nullptr}; }
 };
 
 /// A place below a Place, worded only when a problem is reported there: reading a value passes

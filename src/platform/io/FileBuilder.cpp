@@ -48,7 +48,8 @@ FileBuilder::FileBuilder(ContentSource& source, std::string path, ProblemList& p
       problemsAtStart_(problems.count()),
       reader_(*this, problems, source.eulers()) {}
 
-bool FileBuilder::Expect(bool condition, const FieldPlace& place, const std::string& expected, const Json& json) {
+// The expectation stays a literal until it is worded: nearly every check of a load holds.
+bool FileBuilder::Expect(bool condition, const FieldPlace& place, const char* expected, const Json& json) {
   if (!condition) problems_.Add(place, ExpectedMessage(expected, json));
   return condition;
 }
@@ -116,14 +117,14 @@ std::unique_ptr<Asset> FileBuilder::CreateAsset(const Json& document) {
   std::unique_ptr<Asset> asset(static_cast<Asset*>(type->create()));
   asset->name = std::filesystem::path(path_).stem().string();
   asset->path = path_;
-  pending_.push_back({asset.get(), type, &document, file.At(type->name), kAssetKeys});
+  pending_.push_back({asset.get(), type, &document, file.At(type->name), &kAssetKeys});
   return asset;
 }
 
 void FileBuilder::ReadFields() {
   for (const PendingFields& fields : pending_) {
     source_.Pace();
-    reader_.ReadFields(*fields.type, static_cast<void*>(fields.target), *fields.json, fields.place, fields.reserved);
+    reader_.ReadFields(*fields.type, static_cast<void*>(fields.target), *fields.json, fields.place, *fields.reserved);
   }
   pending_.clear();
 }
@@ -196,7 +197,7 @@ void FileBuilder::BuildComponent(GameObject& object, const Json& json, const Fie
   }
   Place at = here.At(ComponentKey(object, *component));
   ReadEnabled(*component, json, at);
-  pending_.push_back({component, type, &json, at, kComponentKeys});
+  pending_.push_back({component, type, &json, at, &kComponentKeys});
 }
 
 void FileBuilder::ReadEnabled(Component& component, const Json& json, const FieldPlace& place) {
@@ -212,7 +213,7 @@ void FileBuilder::BuildChildren(GameObject& object, const Json& json, int depth,
   if (!Expect(children->is_array(), FieldPlace(here, "children"), "a list of objects", *children)) return;
   for (size_t i = 0; i < children->size(); ++i) {
     const Json& child = (*children)[i];
-    BuildObject(child, &object.transform(), depth + 1, here.AtObject(here.object + "/" + LabelOf(child)));
+    BuildObject(child, &object.transform(), depth + 1, here.Below(object, LabelOf(child)));
   }
 }
 
@@ -296,9 +297,10 @@ void FileBuilder::ApplyOverride(GameObject& target, const Json& json, const Plac
       problems_.Add(here.At(key), target.Path() + " has no component \"" + key + "\"");
       continue;
     }
-    Place at = here.At(key);
+    // Worded now: a later override may rename the object before its fields are read.
+    Place at = here.At(key).Worded();
     ReadEnabled(*component, it.value(), at);
-    pending_.push_back({component, type, &it.value(), std::move(at), kOverrideKeys});
+    pending_.push_back({component, type, &it.value(), std::move(at), &kOverrideKeys});
   }
 }
 

@@ -72,11 +72,11 @@ class FileBuilder final : public ReferenceFinder {
     const TypeInfo* type;
     const nlohmann::ordered_json* json;
     Place place;
-    std::vector<std::string_view> reserved;
+    const std::vector<std::string_view>* reserved;
   };
 
-  Place At(const GameObject& object) const { return {path_, object.Path(), {}}; }
-  bool Expect(bool condition, const FieldPlace& place, const std::string& expected, const nlohmann::ordered_json& json);
+  Place At(const GameObject& object) const { return {path_, {}, {}, &object}; }
+  bool Expect(bool condition, const FieldPlace& place, const char* expected, const nlohmann::ordered_json& json);
   GameObject* BuildObject(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
   GameObject* BuildPlain(const nlohmann::ordered_json& json, Transform* parent, int depth);
   GameObject* BuildInstance(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);

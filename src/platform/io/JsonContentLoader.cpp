@@ -44,11 +44,21 @@ class JsonContentLoader::Source final : public io::ContentSource {
   Object* ReferencedAsset(const std::string& text, const io::FieldPlace& place) override {
     // Most references name, in its written form, an asset loaded before: it was found then.
     if (Object* loaded = engine_.FindLoadedAsset(text)) return loaded;
+    // One loaded earlier in this load joins that cache only when the whole load succeeds.
+    for (auto& [path, asset] : loader_.session_->assets) {
+      if (path == text) return asset.get();
+    }
     std::string path;
     return Locate(text, place, path) ? Load(path, place) : nullptr;
   }
 
   GameObject* InstancedPrefab(const std::string& text, const io::FieldPlace& place, std::string& path) override {
+    // As with references: most instances name, in its written form, a prefab loaded before, and
+    // a prefab that has finished loading is none of the files being built.
+    if (auto* loaded = dynamic_cast<GameObject*>(engine_.FindLoadedAsset(text))) {
+      path = text;
+      return loaded;
+    }
     if (!Locate(text, place, path)) return nullptr;
     const std::vector<std::string>& loading = loader_.session_->loading;
     auto first = std::find(loading.begin(), loading.end(), path);

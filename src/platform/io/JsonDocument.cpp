@@ -3,7 +3,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -89,10 +88,11 @@ std::string ReasonOf(const nlohmann::ordered_json::parse_error& error) {
 
 namespace {
 
-bool ReadText(ContentFiles& files, const Place& place, std::string& text, ProblemList& problems) {
+bool ReadText(ContentFiles& files, const std::string& path, const Place& place, std::string& text,
+              ProblemList& problems) {
   std::string file;
   std::string error;
-  if (!files.Locate(place.file, file, error)) {
+  if (!files.Locate(path, file, error)) {
     problems.Add(place, error);
     return false;
   }
@@ -106,14 +106,17 @@ bool ReadText(ContentFiles& files, const Place& place, std::string& text, Proble
     problems.Add(place, "the file is larger than 8 MiB (" + std::to_string(size) + " bytes)");
     return false;
   }
+  // In one read of the size just found: a stream copy reads it a buffer at a time and grows
+  // the text by copying it over and over, and the scene file is the size of all the rest.
   std::ifstream stream(file, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << stream.rdbuf();
-  if (!stream) {
+  text.resize(static_cast<size_t>(size));
+  if (stream) stream.read(text.data(), static_cast<std::streamsize>(size));
+  // A file cut short since its size was found gives what it still holds, as a stream copy would.
+  if (stream.bad() || (!stream && !stream.eof())) {
     problems.Add(place, "the file cannot be read");
     return false;
   }
-  text = std::move(buffer).str();
+  text.resize(static_cast<size_t>(stream.gcount()));
   return true;
 }
 
@@ -154,14 +157,14 @@ bool ReadJsonDocument(ContentFiles& files, const std::string& path, nlohmann::or
                       ProblemList& problems, const std::function<void()>& pace) {
   Place place{path, {}, {}};
   std::string text;
-  return ReadText(files, place, text, problems) && ParseText(place, text, document, problems, pace);
+  return ReadText(files, path, place, text, problems) && ParseText(place, text, document, problems, pace);
 }
 
 bool ReadJsonDocument(ContentFiles& files, const std::string& path, KeptDocument& kept, ProblemList& problems,
                       const std::function<void()>& pace) {
   Place place{path, {}, {}};
   std::string text;
-  if (!ReadText(files, place, text, problems)) return false;
+  if (!ReadText(files, path, place, text, problems)) return false;
   if (kept.read && text == kept.text) return true;
   nlohmann::ordered_json document;
   if (!ParseText(place, text, document, problems, pace)) return false;

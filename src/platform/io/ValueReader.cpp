@@ -30,8 +30,10 @@ Object* ConvertReference(Object& found, const TypeInfo& type, std::string& error
     if (&type == &TypeOf<GameObject>()) return object;
     if (type.IsA(TypeOf<Component>())) {
       // The node counts as the object's first component, so a Transform field gets the node.
-      for (Component* component : object->GetComponents<Component>()) {
-        if (component->Type().IsA(type)) return component;
+      // Looked at in place: nearly every reference of a load comes through here.
+      if (object->transform().Type().IsA(type)) return &object->transform();
+      for (const auto& component : object->components()) {
+        if (component->Type().IsA(type)) return component.get();
       }
       error = object->Path() + " has no " + type.name;
       return nullptr;
