@@ -243,6 +243,9 @@ GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {
   GpuMesh& gpu = *slot;
   gpu.lastUsed = frame_;
   if (gpu.version != mesh.version) {
+    // A skinned mesh changes every frame but its triangles never do: after a deformation of
+    // what is up already, only the vertices go up again.
+    const bool trianglesKept = mesh.deformedFrom == gpu.version && mesh.version == gpu.version + 1;
     gpu.version = mesh.version;
     scratch_.resize(mesh.vertices.size() * 6);
     const bool hasNormals = mesh.normals.size() == mesh.vertices.size();
@@ -256,6 +259,7 @@ GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * sizeof(float)), scratch_.data(),
                  GL_DYNAMIC_DRAW);
+    if (trianglesKept) return gpu;
     // Indices past the vertices would read outside the buffer; such a mesh draws nothing.
     bool indicesValid = mesh.triangles.size() % 3 == 0;
     for (uint32_t index : mesh.triangles) indicesValid = indicesValid && index < mesh.vertices.size();

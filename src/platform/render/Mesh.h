@@ -52,6 +52,10 @@ struct Mesh {
   std::vector<BlendShape> blendShapes;  ///< in index order
   /// Bumped whenever the data changes, so that GPU copies know to refresh.
   uint32_t version = 0;
+  /// The `version` a deformation (vertices and normals moved, nothing else) last started from;
+  /// set by the deformer just before it bumps `version`. A GPU copy of that version then needs
+  /// only the vertices again, not the triangles.
+  uint32_t deformedFrom = UINT32_MAX;
   /// Which mesh this is, for GPU caches.
   MeshIdentity identity;
 

@@ -284,6 +284,7 @@ void SkinnedMeshRenderer::Deform() {
     outVertices[i] = p;
     outNormals[i] = n;
   }
+  deformed_.deformedFrom = deformed_.version;
   deformed_.version += 1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/OverlayDrawList.h"
 #include "platform/render/RenderTestScene.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace chimera::testing {
 namespace {
@@ -144,6 +145,27 @@ TEST_F(PictureTest, RunsThatChangePlacesInTheDrawingOrderDrawTheirOwnShapes) {
   EXPECT_TRUE(Near(AtWorld({-1.5f, 1.5f, 0}), kBlue)) << AtWorld({-1.5f, 1.5f, 0});
   EXPECT_TRUE(Near(AtWorld({1.5f, -1.5f, 4}), kRed)) << AtWorld({1.5f, -1.5f, 4});
   EXPECT_TRUE(Near(AtWorld({0, 0, 0}), kBlack)) << AtWorld({0, 0, 0});
+}
+
+TEST_F(PictureTest, ASkinnedMeshIsDrawnWhereItsBoneHasCarriedIt) {
+  // After the first frame only a deformed mesh's vertices go up again; the picture follows them.
+  Material& red = MakeMaterial(engine, "red", Color::Red());
+  GameObject& limb = engine.CreateTemplateObject("limb");
+  GameObject& bone = engine.CreateTemplateObject("bone");
+  bone.transform().SetParent(&limb.transform(), false);
+  auto& skin = limb.AddComponent<SkinnedMeshRenderer>();
+  skin.shape = BoxShape();
+  skin.bones.emplace_back(&bone.transform());
+  skin.sharedMaterials = {&red};
+  engine.AddToScene(limb);
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({0, 0, -0.5f}), kRed)) << AtWorld({0, 0, -0.5f});
+  for (float x : {2.0f, -2.0f}) {
+    bone.transform().SetLocalPosition({x, 0, 0});
+    Draw();
+    EXPECT_TRUE(Near(AtWorld({x, 0, -0.5f}), kRed)) << x << ": " << AtWorld({x, 0, -0.5f});
+    EXPECT_TRUE(Near(AtWorld({0, 0, -0.5f}), kBlack)) << x << ": " << AtWorld({0, 0, -0.5f});
+  }
 }
 
 TEST_F(PictureTest, TheOverlayDrawsOverTheSceneInOrderAndRefreshesChangedTextures) {
