@@ -11,11 +11,13 @@
 #   them. Under the sanitizers that is the sanitizer allocator's own count, which leaves out what
 #   the sanitizer keeps back for itself, so it shows a leak of the game's however that moves.
 #
-# Each must stay within 2 MB of the highest reading up to attempt 50. Each reading follows the
-# load of a level, and the levels differ in size (after the fifth win each attempt plays one at
-# random), so one reading against another measures the level as much as a leak. What a leak
-# moves is the highest reading: by attempt 50 every level has been played many times, so the
-# highest up to then is the game's whole footprint. The whole resident set is shown, not judged.
+# Each must stay within 2 MB of the highest reading up to attempt 50. The reading at the start of
+# attempt k follows the reload after attempt k - 1, and the levels differ in size (after the fifth
+# win each attempt plays one at random), so one reading against another measures the level as
+# much as a leak. What a leak moves is the highest reading: by attempt 50 every level has been
+# played many times, so the highest up to then is the game's whole footprint. The reading at the
+# end follows a played attempt, not a reload (the level's pieces and effects still stand), so it
+# is shown but not judged; nor is the whole resident set.
 #
 #   scripts/soak-judge.sh LOG ATTEMPTS null|offscreen [EXIT_STATUS [SECONDS]]
 #
@@ -68,7 +70,7 @@ judge_figure() {
   local name="$1" what="$2" values up_to_50 highest last growth
   values="$(readings "$name")"
   up_to_50="$(awk '$1 != "end" && $1 <= 50 && $2 > m { m = $2 } END { if (m != "") print m }' <<<"$values")"
-  highest="$(awk '$2 > m { m = $2 } END { if (m != "") print m }' <<<"$values")"
+  highest="$(awk '$1 != "end" && $2 > m { m = $2 } END { if (m != "") print m }' <<<"$values")"
   last="$(awk '$1 == "end" { print $2 }' <<<"$values")"
   figure_text="$what ${last:-?} MB at the end"
   if ((attempts > 50)) && [[ -n "$up_to_50" && -n "$highest" ]]; then

@@ -55,8 +55,11 @@ check() {
 level='(k % 5) * 0.8'
 check "a steady run passes" 150 "150 + $level" "10 + $level" 1724 "" 0 0 \
   "150 of 150 attempts (75 won, 75 lost) in 1 s, exit 0, 0 crashes, 0 sanitizer reports, objects kept across each reload: 1724 x149"
-check "a last reading below the highest is no fault" 60 "k == 61 ? 148 : 150 + $level" "10 + $level" 1724 "" 0 0 \
-  "resident 178.0 MB at the end; highest private resident memory 153.2 MB up to attempt 50, 153.2 MB over the run (+0.0 MB), 148.0 MB at the end"
+# The end's readings follow a played attempt, not a reload: more of the level stands.
+check "the higher readings at the end are no fault" 60 "k == 61 ? 160 : 150 + $level" "k == 61 ? 20 : 10 + $level" \
+  1724 "" 0 0 "resident 190.0 MB at the end; highest private resident memory 153.2 MB up to attempt 50, 153.2 MB \
+over the run (+0.0 MB), 160.0 MB at the end; highest heap in use 13.2 MB up to attempt 50, 13.2 MB over the run \
+(+0.0 MB), 20.0 MB at the end"
 check "a slow leak of the heap fails" 150 "150 + $level" "10 + $level + k * 0.04" 1724 "" 0 1 \
   "soak failed: heap in use grew +4.0 MB after attempt 50"
 check "private growth fails where the heap holds and the whole resident set falls" 150 \
