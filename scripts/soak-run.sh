@@ -4,15 +4,18 @@
 # objects kept across each reload, and past attempt 50 the private resident memory and the heap
 # in use, each within 2 MB of its highest reading up to attempt 50).
 #
-# In the sanitizer build, two of the sanitizer's own stores would grow resident memory with no
-# leak at all: the quarantine of freed blocks (256 MB by default, spread over the allocator's
-# size classes, whose high-water marks creep up as the mix of freed sizes varies), and the store
-# of every distinct allocation and free call stack (30 frames deep, tens of new ones an attempt
-# for good). So the run keeps the quarantine at 16 MB, about what the game frees in one attempt, and records two frames of each allocation's stack, which bounds the stacks by the
-# program's call sites: a use after free of recently freed memory, an overflow and a leak are
-# still caught (reports name the faulty access in full, the allocation by its caller alone; a
-# run with ASAN_OPTIONS given as the environment's gets the full stacks back). Fewer than two
-# frames would silence leak checking: LeakSanitizer leaves out leaks with no caller.
+# In the sanitizer build, the sanitizer's own stores would move resident memory with no leak at
+# all: the quarantine of freed blocks (256 MB by default, spread over the allocator's size
+# classes, whose high-water marks creep up as the mix of freed sizes varies), the store of every
+# distinct allocation and free call stack (30 frames deep, tens of new ones an attempt, kept for
+# good), and the allocator handing free pages back to the system every few seconds and touching
+# them again (a reading then depends on when it falls). So the run keeps the quarantine at 16 MB,
+# about what the game frees in one attempt, records two frames of each allocation's stack, which
+# bounds the stacks by the program's call sites, and keeps freed pages: a use after free of
+# recently freed memory, an overflow and a leak are still caught (reports name the faulty access
+# in full, the allocation by its caller alone; ASAN_OPTIONS given in the environment replace
+# these, for the full stacks). Fewer than two frames would silence leak checking: LeakSanitizer
+# leaves out leaks with no caller.
 #
 #   scripts/soak-run.sh CHIMERA ATTEMPTS null|offscreen [LOG]
 #
@@ -42,7 +45,8 @@ mkdir -p "$(dirname "$log")"
 
 # The sanitizer build reads these; other builds ignore them. Options in the environment win.
 sanitizers="$(cd "$(dirname "$0")/.." && pwd)/tests/sanitizer/lsan.supp"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:quarantine_size_mb=16:malloc_context_size=2}"
+bounded=detect_leaks=1:quarantine_size_mb=16:malloc_context_size=2:allocator_release_to_os_interval_ms=-1
+export ASAN_OPTIONS="${ASAN_OPTIONS:-$bounded}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$sanitizers:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
