@@ -245,11 +245,15 @@ std::string AutoplayPlayer::Figures() const {
   // The next attempt's scene, built ahead while the outcome shows, is not yet part of the game.
   std::string figures = std::to_string(Object::LiveCount() - engine_.objectsBuiltAhead()) + " live objects, " +
                         std::to_string(engine_.objectsKeptByLastLoad()) + " kept across the last scene load";
-  if (std::optional<long long> resident = ResidentBytes()) {
+  auto megabytes = [&figures](std::optional<long long> bytes, const char* what) {
+    if (!bytes) return;
     char text[48];
-    std::snprintf(text, sizeof text, ", %.1f MB resident", static_cast<double>(*resident) / (1024.0 * 1024.0));
+    std::snprintf(text, sizeof text, ", %.1f MB %s", static_cast<double>(*bytes) / (1024.0 * 1024.0), what);
     figures += text;
-  }
+  };
+  megabytes(ResidentBytes(), "resident");
+  megabytes(PrivateResidentBytes(), "private");
+  megabytes(HeapBytesInUse(), "allocated");
   return figures;
 }
 

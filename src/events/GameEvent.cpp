@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/History.h"
 
 namespace chimera {
 
@@ -59,7 +60,7 @@ void GameEvent::Raise(Object* argument, const std::string& calledFrom) {
                 engine_ ? static_cast<double>(engine_->time().realtimeSinceStartup) : 0.0);
   std::string line = std::string("Time : ") + seconds + "s";
   if (!calledFrom.empty()) line += "  Called From " + calledFrom;
-  gameEventCalledDetails.push_back(std::move(line));
+  AppendToHistory(gameEventCalledDetails, std::move(line), kCalledDetailsKept);
 }
 
 }  // namespace chimera

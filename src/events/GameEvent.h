@@ -3,6 +3,7 @@
 // they are enabled, and whoever holds the channel raises it. Each raise leaves a diagnostic line
 // on the channel instead of on the log.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ class GameEvent : public Asset {
   std::vector<CallbackEvent> listeners;
   /// While false, raising the channel calls nothing and records nothing; set in data or by code.
   bool isGameEventEnabled = true;
-  /// One line per raise: the real time since start, and the raising object when one is given.
+  /// The newest raises' lines kept in gameEventCalledDetails; older ones are dropped.
+  static constexpr size_t kCalledDetailsKept = 256;
+
+  /// One line per raise, the newest kCalledDetailsKept: the real time since start, and the
+  /// raising object when one is given.
   std::vector<std::string> gameEventCalledDetails;
   /// Raises since the asset was loaded or cleared.
   int calledCount = 0;

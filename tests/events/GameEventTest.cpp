@@ -115,6 +115,18 @@ TEST_F(GameEventTest, EachRaiseLeavesATimedLineNamingTheSceneObjectItCameFrom) {
   EXPECT_EQ(channel.gameEventCalledDetails.size(), 5u);
 }
 
+// A channel raised through hours of play keeps the lines of its newest raises, not all of them.
+TEST_F(GameEventTest, TheDetailsKeepTheNewestRaisesOnly) {
+  channel.InvokeEvent(&owner);
+  for (size_t raise = 0; raise < GameEvent::kCalledDetailsKept; ++raise) channel.InvokeEvent();
+  ASSERT_EQ(channel.gameEventCalledDetails.size(), GameEvent::kCalledDetailsKept);
+  for (const std::string& line : channel.gameEventCalledDetails) EXPECT_EQ(line.find("Called From"), std::string::npos);
+  channel.InvokeEvent(&owner);
+  ASSERT_EQ(channel.gameEventCalledDetails.size(), GameEvent::kCalledDetailsKept);
+  EXPECT_NE(channel.gameEventCalledDetails.back().find("Called From Listener"), std::string::npos);
+  EXPECT_EQ(channel.calledCount, static_cast<int>(GameEvent::kCalledDetailsKept) + 2);
+}
+
 TEST_F(GameEventTest, ListenersSubscribeWhileEnabled) {
   GameEvent& other = Channel("data/events/Win.json");
   GameObject& effects = world.Make("Effects");

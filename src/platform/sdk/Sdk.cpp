@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/History.h"
 #include "platform/core/Math.h"
 #include "platform/sdk/SdkEventLog.h"
 
@@ -80,7 +81,7 @@ void Sdk::LevelFailed(int64_t level, std::function<void()> done, std::optional<s
 
 void Sdk::Notify(SdkEventKind kind, int64_t level, const std::function<void()>& done, std::optional<std::string> name) {
   engine_.log().Info(LogText(kind, level, name));
-  events_.push_back({kind, level, std::move(name), engine_.time().realtimeSinceStartup});
+  AppendToHistory(events_, SdkEvent{kind, level, std::move(name), engine_.time().realtimeSinceStartup}, kEventsKept);
   if (eventLog_) eventLog_->Append(events_.back());
   if (done) done();
 }

@@ -5,6 +5,7 @@
 // Each notification is logged, recorded for tests and, when a file is given, written to it as
 // one JSON line.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,7 +52,10 @@ class Sdk : public Service {
   /// The level was failed.
   void LevelFailed(int64_t level, std::function<void()> done = {}, std::optional<std::string> name = {});
 
-  /// Every notification so far, in order.
+  /// The newest notifications events() keeps; older ones are dropped.
+  static constexpr size_t kEventsKept = 256;
+
+  /// The notifications so far, in order, the newest kEventsKept of them.
   const std::vector<SdkEvent>& events() const { return events_; }
 
  private:

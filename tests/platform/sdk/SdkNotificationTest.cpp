@@ -94,5 +94,21 @@ TEST(SdkNotificationTest, AnUnwritableEventLogWarnsOnceAndNotificationsGoOn) {
   EXPECT_EQ(ReadBytes(blocker), "in the way");
 }
 
+// The record of notifications keeps the newest ones through a long session; the event file
+// still gets every one.
+TEST(SdkNotificationTest, TheRecordKeepsTheNewestNotificationsOnly) {
+  TempDirectory directory;
+  const std::filesystem::path file = directory.path() / "sdk.jsonl";
+  Engine engine;
+  LogCapture log(engine.log());
+  Sdk& sdk = engine.EmplaceService<Sdk>(SdkSettings{0.5f, file.string()});
+  const int64_t notifications = static_cast<int64_t>(Sdk::kEventsKept) + 10;
+  for (int64_t level = 1; level <= notifications; ++level) sdk.LevelStarted(level);
+  ASSERT_EQ(sdk.events().size(), Sdk::kEventsKept);
+  EXPECT_EQ(sdk.events().front().level, 11);
+  EXPECT_EQ(sdk.events().back().level, notifications);
+  EXPECT_EQ(Lines(ReadBytes(file)).size(), static_cast<size_t>(notifications));
+}
+
 }  // namespace
 }  // namespace chimera::testing
