@@ -17,6 +17,7 @@
 #include "game/GameServices.h"
 #include "game/GameTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Graphics.h"
 
 namespace chimera {
 namespace {
@@ -42,7 +43,7 @@ std::vector<std::string> SceneFiles(bool& listed) {
 }
 
 // The game's own services as a null-renderer run has them, so that the load wakes the scene
-// as the game does.
+// as the game does: among them the window's graphics, with no GL and so no picture to make.
 std::unique_ptr<Engine> GameEngine(const std::string& dataDir) {
   RegisterAllTypes();
   auto engine = std::make_unique<Engine>();
@@ -51,6 +52,7 @@ std::unique_ptr<Engine> GameEngine(const std::string& dataDir) {
   options.mute = true;
   std::string error;
   bool contentError = false;
+  engine->EmplaceService<Graphics>().SetBuildWithoutGl(false);
   if (!InstallGameServices(*engine, options, error, contentError)) return nullptr;
   engine->log().SetEcho(false);
   return engine;

@@ -32,6 +32,9 @@ class Object {
   static size_t LiveCount();
 
  private:
+  template <class T>
+  friend class Reflect;  // a made object knows its type from birth
+
   uint32_t handleIndex_;
   uint32_t handleGeneration_;
   mutable const TypeInfo* type_ = nullptr;

@@ -81,11 +81,6 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
   return false;
 }
 
-void TypeInfo::ForEachField(const std::function<void(const FieldInfo&)>& visit) const {
-  if (base) base->ForEachField(visit);
-  for (const FieldInfo& field : fields) visit(field);
-}
-
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
   for (const TypeInfo* t = this; t; t = t->base) {
     for (const FieldInfo& field : t->fields) {
@@ -167,6 +162,29 @@ void reflection_detail::Register(TypeInfo& info, std::type_index type, std::stri
   TypeRegistry::Add(info, type);
 }
 
+bool reflection_detail::FieldsMayHoldReferences(const TypeInfo& info) {
+  for (const TypeInfo* t = &info; t; t = t->base) {
+    for (const FieldInfo& field : t->fields) {
+      if (field.type()->MayHoldReferences()) return true;
+    }
+  }
+  return false;
+}
+
+bool ValueType::MayHoldReferences() const {
+  switch (kind) {
+    case ValueKind::Reference:
+    case ValueKind::EventList:
+      return true;
+    case ValueKind::List:
+      return element()->MayHoldReferences();
+    case ValueKind::Record:
+      return record()->MayHoldReferences();
+    default:
+      return false;
+  }
+}
+
 bool reflection_detail::EqualRecords(const TypeInfo& type, const void* a, const void* b) {
   bool equal = true;
   type.ForEachField([&](const FieldInfo& field) {
@@ -177,6 +195,19 @@ bool reflection_detail::EqualRecords(const TypeInfo& type, const void* a, const 
   return equal;
 }
 
+namespace {
+
+// Cloning visits every field of every component it copies; most hold no reference at all.
+void VisitFieldReferences(const TypeInfo& type, void* instance, const std::function<void(RefBase&)>& visit) {
+  if (!type.MayHoldReferences()) return;
+  type.ForEachField([&](const FieldInfo& field) {
+    const ValueType& valueType = *field.type();
+    if (valueType.MayHoldReferences()) VisitReferences(valueType, field.address(instance), visit);
+  });
+}
+
+}  // namespace
+
 void VisitReferences(const ValueType& type, void* value, const std::function<void(RefBase&)>& visit) {
   switch (type.kind) {
     case ValueKind::Reference:
@@ -184,13 +215,13 @@ void VisitReferences(const ValueType& type, void* value, const std::function<voi
       break;
     case ValueKind::List: {
       const ValueType& element = *type.element();
+      if (!element.MayHoldReferences()) break;
       size_t count = type.size(value);
       for (size_t i = 0; i < count; ++i) VisitReferences(element, type.at(value, i), visit);
       break;
     }
     case ValueKind::Record:
-      type.record()->ForEachField(
-          [&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(value), visit); });
+      VisitFieldReferences(*type.record(), value, visit);
       break;
     case ValueKind::EventList:
       for (EventEntry& entry : static_cast<EventList*>(value)->entries) {
@@ -204,8 +235,7 @@ void VisitReferences(const ValueType& type, void* value, const std::function<voi
 }
 
 void VisitReferences(Object& object, const std::function<void(RefBase&)>& visit) {
-  object.Type().ForEachField(
-      [&](const FieldInfo& field) { VisitReferences(*field.type(), field.address(&object), visit); });
+  VisitFieldReferences(object.Type(), &object, visit);
 }
 
 void CopyFields(const TypeInfo& type, Object& destination, const Object& source) {

@@ -67,6 +67,9 @@ struct ValueType {
   void* (*at)(void* list, size_t index) = nullptr;
   const TypeInfo* (*record)() = nullptr;  // Record
   bool eventHasArgument = false;          // EventList
+
+  /// Whether a value of this type can hold a reference: cloning rewrites only those.
+  bool MayHoldReferences() const;
 };
 
 /// A value passed to an operation called by name.
@@ -148,15 +151,23 @@ struct TypeInfo {
   bool (*isInstance)(const Object&) = nullptr;
   /// Records: what is wrong with a value once its fields are read, or empty; null when any value will do.
   std::string (*check)(const void* record) = nullptr;
+  /// Whether any field, the base's included, can hold a reference; worked out once. Null for a
+  /// type described by hand: it is assumed to.
+  bool (*holdsReferences)() = nullptr;
 
   bool IsA(const TypeInfo& other) const;
   /// Every field, the base's first; calls visit(field).
-  void ForEachField(const std::function<void(const FieldInfo&)>& visit) const;
+  template <class Visit>
+  void ForEachField(Visit&& visit) const {
+    if (base) base->ForEachField(visit);
+    for (const FieldInfo& field : fields) visit(field);
+  }
   const FieldInfo* FindField(std::string_view fieldName) const;  // also by alias
   const MethodInfo* FindMethod(std::string_view methodName) const;
   /// The debug commands of this type and its bases, the base's first, in declaration order.
   std::vector<const MethodInfo*> DebugCommands() const;
   bool IsObjectType() const { return category != TypeCategory::Record; }
+  bool MayHoldReferences() const { return !holdsReferences || holdsReferences(); }
 };
 
 /// Every registered type, by name and by C++ type.
@@ -361,6 +372,7 @@ void BindMethod(MethodInfo& m, R (C::*method)(A)) {
 }
 
 void Register(TypeInfo& info, std::type_index type, std::string name, TypeCategory category);
+bool FieldsMayHoldReferences(const TypeInfo& info);
 }  // namespace reflection_detail
 
 template <class T>
@@ -371,6 +383,11 @@ class Reflect {
     if constexpr (std::is_base_of_v<Object, T>) category = DetectCategory();
     reflection_detail::Register(TypeOf<T>(), typeid(T), std::move(name), category);
     TypeInfo& info = TypeOf<T>();
+    // Asked only once the fields are described, which registration does before any use.
+    info.holdsReferences = [] {
+      static const bool holds = reflection_detail::FieldsMayHoldReferences(TypeOf<T>());
+      return holds;
+    };
     if constexpr (std::is_base_of_v<Object, T>) {
       if constexpr (std::is_same_v<T, Object>)
         info.isInstance = [](const Object&) { return true; };
@@ -378,7 +395,11 @@ class Reflect {
         info.isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
       if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         if (category == TypeCategory::Component || category == TypeCategory::Asset)
-          info.create = []() -> Object* { return new T(); };
+          info.create = []() -> Object* {
+            T* made = new T();
+            static_cast<Object*>(made)->type_ = &TypeOf<T>();
+            return made;
+          };
       }
       if constexpr (std::is_base_of_v<Component, T>) info.callbackMask = ComponentCallbackMask<T>();
     }

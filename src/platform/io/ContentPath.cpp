@@ -59,41 +59,67 @@ bool ResolveRoot(const std::string& assetsRoot, std::string& root, std::string& 
   return true;
 }
 
-// Where a file lies, through every symbolic link on the way. Only the file is looked at for
-// each look-up; the folder it is in is resolved once, in folders, for every file in it.
-bool LocateUnder(const fs::path& root, const std::string& normalized, ResolvedFolders& folders, std::string& file,
+// The folder of a content path, resolved through its symbolic links and read, once per load.
+const ResolvedFolder* ResolveFolder(const std::string& root, const std::string& folder, ResolvedFolders& folders,
+                                    std::error_code& code) {
+  if (auto resolved = folders.find(folder); resolved != folders.end()) return &resolved->second;
+  ResolvedFolder made;
+  made.real = folder.empty() ? fs::path(root) : fs::weakly_canonical(fs::path(root) / folder, code);
+  if (code) return nullptr;
+  // The kind of each entry comes with the listing; a folder that cannot be read lists nothing,
+  // and its files are looked at one by one.
+  std::error_code listing;
+  for (const fs::directory_entry& entry : fs::directory_iterator(made.real, listing)) {
+    std::error_code kind;
+    if (!entry.is_symlink(kind) && !kind && entry.is_regular_file(kind) && !kind)
+      made.files.insert(entry.path().filename().string());
+  }
+  return &folders.emplace(folder, std::move(made)).first->second;
+}
+
+// Where a file lies, through every symbolic link on the way.
+bool LocateUnder(const std::string& root, const std::string& normalized, ResolvedFolders& folders, std::string& file,
                  std::string& error) {
+  const size_t slash = normalized.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : normalized.substr(0, slash);
+  const std::string name = normalized.substr(slash + 1);
   std::error_code code;
-  fs::path lexical = root / fs::path(normalized);
-  const fs::file_status status = fs::symlink_status(lexical, code);
-  const bool link = !code && fs::is_symlink(status);
-  if (code || !fs::exists(status) || (link && !fs::exists(lexical, code))) {
-    error = "the file " + normalized + " does not exist";
-    return false;
+  const ResolvedFolder* resolved = ResolveFolder(root, folder, folders, code);
+  // A plain file when its folder was read needs no look of its own; anything else (a link, a
+  // file made since, none at all) is looked at.
+  const bool listed = resolved && resolved->files.count(name);
+  bool link = false;
+  bool regular = listed;
+  if (!listed) {
+    const fs::path lexical = fs::path(root) / normalized;
+    std::error_code looked;
+    const fs::file_status status = fs::symlink_status(lexical, looked);
+    link = !looked && fs::is_symlink(status);
+    if (looked || !fs::exists(status) || (link && !fs::exists(lexical, looked))) {
+      error = "the file " + normalized + " does not exist";
+      return false;
+    }
+    regular = fs::is_regular_file(status);
   }
   fs::path real;
-  if (link) {
-    real = fs::weakly_canonical(lexical, code);
-  } else {
-    const size_t slash = normalized.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : normalized.substr(0, slash);
-    auto resolved = folders.find(folder);
-    if (resolved == folders.end()) {
-      fs::path realFolder = folder.empty() ? root : fs::weakly_canonical(root / fs::path(folder), code);
-      if (!code) resolved = folders.emplace(folder, std::move(realFolder)).first;
-    }
-    if (!code) real = resolved->second / fs::path(normalized.substr(slash + 1));
-  }
+  if (link)
+    real = fs::weakly_canonical(fs::path(root) / normalized, code);
+  else if (resolved)
+    real = resolved->real / name;
   if (code) {
     error = "the file " + normalized + " cannot be read: " + code.message();
     return false;
   }
-  // Symbolic links may point anywhere; only what really lies under the root is content.
-  if (std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end()) {
+  // Symbolic links may point anywhere; only what really lies under the root is content. Both
+  // are resolved, so their texts compare; walking path elements would build a path for each.
+  const std::string& realText = real.native();
+  const bool under = realText.compare(0, root.size(), root) == 0 &&
+                     (realText.size() == root.size() || root.ends_with('/') || realText[root.size()] == '/');
+  if (!under) {
     error = "\"" + normalized + "\" leaves the assets folder through a symbolic link";
     return false;
   }
-  if (link ? !fs::is_regular_file(real, code) : !fs::is_regular_file(status)) {
+  if (link ? !fs::is_regular_file(real, code) : !regular) {
     error = "\"" + normalized + "\" is not a file";
     return false;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace chimera {
 
@@ -18,12 +19,20 @@ bool NormalizeContentPath(const std::string& path, std::string& normalized, std:
 bool LocateContentFile(const std::string& assetsRoot, const std::string& normalized, std::string& file,
                        std::string& error);
 
-/// Content folders (by their content path, "" for the root) as they really lie on disk.
-using ResolvedFolders = std::unordered_map<std::string, std::filesystem::path>;
+/// A content folder as it really lies on disk, and the names of the plain files (not links) it
+/// held when it was first looked in.
+struct ResolvedFolder {
+  std::filesystem::path real;
+  std::unordered_set<std::string> files;
+};
+
+/// Content folders by their content path, "" for the root.
+using ResolvedFolders = std::unordered_map<std::string, ResolvedFolder>;
 
 /// LocateContentFile over one assets folder for the many look-ups of a load: resolving a path
-/// through its symbolic links costs a system call per folder in it, so each folder is resolved
-/// once and each file found is remembered. A file that is not found is looked for again next time.
+/// through its symbolic links costs a system call per folder in it, and looking at a file one
+/// more, so each folder is resolved and read once, and each file found is remembered. A file that
+/// is not found, or not in its folder when the folder was read, is looked for again next time.
 class ContentFiles {
  public:
   explicit ContentFiles(std::string assetsRoot) : assetsRoot_(std::move(assetsRoot)) {}

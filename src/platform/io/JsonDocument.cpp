@@ -1,11 +1,13 @@
 #include "platform/io/JsonDocument.h"
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/io/ContentPath.h"
 
@@ -96,27 +98,38 @@ bool ReadText(ContentFiles& files, const std::string& path, const Place& place, 
     problems.Add(place, error);
     return false;
   }
-  std::error_code code;
-  uintmax_t size = std::filesystem::file_size(file, code);
-  if (code) {
-    problems.Add(place, "the file cannot be read: " + code.message());
+  // One open, the size of the open file, one read: a file stream would allocate its buffer and
+  // look the path up again for the size, for each of the hundred-odd files of a load.
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (descriptor < 0 || ::fstat(descriptor, &status) != 0) {
+    const std::string reason = std::generic_category().message(errno);
+    if (descriptor >= 0) ::close(descriptor);
+    problems.Add(place, "the file cannot be read: " + reason);
     return false;
   }
+  struct Closer {
+    int descriptor;
+    ~Closer() { ::close(descriptor); }
+  } closer{descriptor};
+  const auto size = static_cast<uintmax_t>(status.st_size);
   if (size > kMaxContentFileBytes) {
     problems.Add(place, "the file is larger than 8 MiB (" + std::to_string(size) + " bytes)");
     return false;
   }
-  // In one read of the size just found: a stream copy reads it a buffer at a time and grows
-  // the text by copying it over and over, and the scene file is the size of all the rest.
-  std::ifstream stream(file, std::ios::binary);
   text.resize(static_cast<size_t>(size));
-  if (stream) stream.read(text.data(), static_cast<std::streamsize>(size));
-  // A file cut short since its size was found gives what it still holds, as a stream copy would.
-  if (stream.bad() || (!stream && !stream.eof())) {
-    problems.Add(place, "the file cannot be read");
-    return false;
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t read = ::read(descriptor, text.data() + got, text.size() - got);
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) {
+      problems.Add(place, "the file cannot be read");
+      return false;
+    }
+    if (read == 0) break;  // cut short since its size was found: what it still holds
+    got += static_cast<size_t>(read);
   }
-  text.resize(static_cast<size_t>(stream.gcount()));
+  text.resize(got);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Graphics.h"
 #include "platform/ui/ShapeRaster.h"
 
 namespace chimera {
@@ -69,7 +70,9 @@ std::vector<std::string> Sprite::Check() const {
 void Sprite::OnLoaded(Engine& engine) {
   for (const std::string& problem : Check())
     engine.log().Warning("Sprite '" + (path.empty() ? name : path) + "': " + problem);
-  texture();
+  // Rasterised now so that the first frame showing it does not pay for it; where no picture is
+  // made (the null renderer) it is never drawn, so never rasterised.
+  if (const Graphics* graphics = engine.FindService<Graphics>(); !graphics || graphics->buildsPicture()) texture();
 }
 
 Sprite* SpriteSet::Get(int index) const {

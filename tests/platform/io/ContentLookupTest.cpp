@@ -11,8 +11,11 @@ namespace {
 class ContentLookupTest : public ContentTest {};
 
 TEST_F(ContentLookupTest, AFileIsFoundOnceAndOneNotFoundIsLookedForAgain) {
+  assets.Write("data/Early.json", "{}");
   ContentFiles files(assets.root().string());
   std::string file, error;
+  // The folder is read for the first file; one made in it since is found all the same.
+  ASSERT_TRUE(files.Locate("data/Early.json", file, error)) << error;
   EXPECT_FALSE(files.Locate("data/Later.json", file, error));
   EXPECT_EQ(error, "the file data/Later.json does not exist");
 
