@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <dirent.h>
+
 namespace chimera {
 
 namespace fs = std::filesystem;
@@ -66,13 +68,13 @@ const ResolvedFolder* ResolveFolder(const std::string& root, const std::string& 
   ResolvedFolder made;
   made.real = folder.empty() ? fs::path(root) : fs::weakly_canonical(fs::path(root) / folder, code);
   if (code) return nullptr;
-  // The kind of each entry comes with the listing; a folder that cannot be read lists nothing,
-  // and its files are looked at one by one.
-  std::error_code listing;
-  for (const fs::directory_entry& entry : fs::directory_iterator(made.real, listing)) {
-    std::error_code kind;
-    if (!entry.is_symlink(kind) && !kind && entry.is_regular_file(kind) && !kind)
-      made.files.insert(entry.path().filename().string());
+  // The kind of each entry comes with the listing (where the file system tells it); a folder
+  // that cannot be read lists nothing, and its files are looked at one by one.
+  if (DIR* listing = ::opendir(made.real.c_str())) {
+    while (const dirent* entry = ::readdir(listing)) {
+      if (entry->d_type == DT_REG) made.files.emplace(entry->d_name);
+    }
+    ::closedir(listing);
   }
   return &folders.emplace(folder, std::move(made)).first->second;
 }

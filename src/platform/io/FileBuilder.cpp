@@ -21,8 +21,14 @@ std::string LabelOf(const Json& json) {
   auto name = json.find("name");
   if (name != json.end() && name->is_string()) return name->get<std::string>();
   auto prefab = json.find("prefab");
-  if (prefab != json.end() && prefab->is_string())
-    return std::filesystem::path(prefab->get<std::string>()).stem().string();
+  if (prefab != json.end() && prefab->is_string()) {
+    // The file's name without its extension, as a path's stem, without building a path.
+    std::string_view file = prefab->get_ref<const std::string&>();
+    file.remove_prefix(file.rfind('/') == std::string_view::npos ? 0 : file.rfind('/') + 1);
+    const size_t dot = file.rfind('.');
+    if (dot != std::string_view::npos && dot != 0 && file != "..") file = file.substr(0, dot);
+    return std::string(file);
+  }
   return kDefaultObjectName;
 }
 

@@ -40,9 +40,8 @@ std::string Where(const std::string& text, size_t offset) {
 }
 
 // The parser builds nested values by recursion-free means, but copying and dumping them is
-// recursive; so the nesting is measured before parsing. Returns the offset of the first bracket
-// that goes too deep, or npos. The text between brackets, quotes and comments is skipped by the
-// C library's span search and strings by its character search: every load reads every byte here.
+// recursive; so a file nesting too deep is refused. Returns the offset of the first bracket that
+// goes too deep, or npos, for the message: the parse itself finds that there is one.
 size_t FindTooDeepNesting(const std::string& text) {
   const char* data = text.data();  // ends in '\0', where strcspn stops
   const size_t size = text.size();
@@ -133,29 +132,73 @@ bool ReadText(ContentFiles& files, const std::string& path, const Place& place, 
   return true;
 }
 
+// The library's own document builder, counting on the way: how deep values nest, so that a
+// file nesting too deep is given up where it goes too deep, and how many values there are, so
+// that a paced read hands over every 512 of them.
+class CountingDocumentBuilder {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  CountingDocumentBuilder(Json& document, const std::function<void()>& pace) : built_(document, true), pace_(pace) {}
+
+  bool null() { return Counted() && built_.null(); }
+  bool boolean(bool value) { return Counted() && built_.boolean(value); }
+  bool number_integer(Json::number_integer_t value) { return Counted() && built_.number_integer(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Counted() && built_.number_unsigned(value); }
+  bool number_float(Json::number_float_t value, const Json::string_t& text) {
+    return Counted() && built_.number_float(value, text);
+  }
+  bool string(Json::string_t& value) { return Counted() && built_.string(value); }
+  bool binary(Json::binary_t& value) { return Counted() && built_.binary(value); }
+  bool start_object(std::size_t size) { return Opened() && built_.start_object(size); }
+  bool key(Json::string_t& value) { return built_.key(value); }
+  bool end_object() {
+    --depth_;
+    return built_.end_object();
+  }
+  bool start_array(std::size_t size) { return Opened() && built_.start_array(size); }
+  bool end_array() {
+    --depth_;
+    return built_.end_array();
+  }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+    return built_.parse_error(position, token, error);
+  }
+
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  bool Counted() {
+    if (pace_ && ++values_ % 512 == 0) pace_();
+    return true;
+  }
+  bool Opened() {
+    tooDeep_ = ++depth_ > kMaxValueNesting;
+    return !tooDeep_ && Counted();
+  }
+
+  nlohmann::detail::json_sax_dom_parser<Json> built_;
+  const std::function<void()>& pace_;
+  int depth_ = 0;
+  unsigned values_ = 0;
+  bool tooDeep_ = false;
+};
+
 bool ParseText(const Place& place, const std::string& text, nlohmann::ordered_json& document, ProblemList& problems,
                const std::function<void()>& pace) {
-  size_t tooDeep = FindTooDeepNesting(text);
-  if (tooDeep != std::string::npos) {
-    problems.Add(place,
-                 Where(text, tooDeep) + ": values nest deeper than " + std::to_string(kMaxValueNesting) + " levels");
-    return false;
-  }
   try {
-    if (pace) {
-      // Parsing with a callback is slower, so only a paced read has one.
-      unsigned values = 0;
-      document = nlohmann::ordered_json::parse(
-          text,
-          [&](int, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
-            if (++values % 512 == 0) pace();
-            return true;
-          },
-          true, true);
-    } else {
-      document = nlohmann::ordered_json::parse(text, nullptr, true, true);
+    CountingDocumentBuilder builder(document, pace);
+    if (!nlohmann::ordered_json::sax_parse(text, &builder, nlohmann::ordered_json::input_format_t::json, true, true)) {
+      document = nullptr;
+      // Only a value nesting too deep stops the build without an error thrown.
+      const size_t tooDeep = FindTooDeepNesting(text);
+      problems.Add(place, Where(text, tooDeep == std::string::npos ? 0 : tooDeep) + ": values nest deeper than " +
+                              std::to_string(kMaxValueNesting) + " levels");
+      return false;
     }
   } catch (const nlohmann::ordered_json::parse_error& e) {
+    document = nullptr;
     // The byte index counts from 1 and names the last character read.
     size_t offset = e.byte > 0 ? e.byte - 1 : 0;
     problems.Add(place, Where(text, offset) + ": " + ReasonOf(e));
