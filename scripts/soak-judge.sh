@@ -19,12 +19,25 @@
 # end follows a played attempt, not a reload (the level's pieces and effects still stand), so it
 # is shown but not judged; nor is the whole resident set.
 #
-#   scripts/soak-judge.sh LOG ATTEMPTS null|offscreen [EXIT_STATUS [SECONDS]]
+# With --sanitizer-build the log is a sanitizer build's, and its private resident memory is shown
+# but not judged: the sanitizer's allocator keeps each size of block in a region of its own and
+# hands back only whole free pages, so with the heap in use flat its resident pages still creep
+# up by a megabyte every hundred attempts or so as the mix of sizes freed and held varies (with
+# or without its quarantine of freed blocks). The heap in use judges the game's own memory there,
+# and a build without the sanitizers judges its private resident memory (scripts/soak.sh plays
+# both).
+#
+#   scripts/soak-judge.sh [--sanitizer-build] LOG ATTEMPTS null|offscreen [EXIT_STATUS [SECONDS]]
 #
 # Prints one line of figures and exits 0 when every check holds, 1 otherwise.
 set -uo pipefail
+sanitizer_build=0
+if [[ "${1:-}" == --sanitizer-build ]]; then
+  sanitizer_build=1
+  shift
+fi
 if [[ $# -lt 3 ]]; then
-  echo "usage: $0 LOG ATTEMPTS null|offscreen [EXIT_STATUS [SECONDS]]" >&2
+  echo "usage: $0 [--sanitizer-build] LOG ATTEMPTS null|offscreen [EXIT_STATUS [SECONDS]]" >&2
   exit 2
 fi
 log="$1" attempts="$2" renderer="$3" status="${4:-0}" seconds="${5:-?}"
@@ -65,9 +78,9 @@ readings() {
     -e "s/^autoplay: ends with .*, ([0-9.]+) MB $1(,.*)?\$/end \\1/p" "$log" |
     awk '{ print ($1 == "end" ? "end" : $1 - 1), $2 }'
 }
-# Judges one figure; sets figure_text to what is said of it.
+# Judges one figure, or with "shown" only tells it; sets figure_text to what is said of it.
 judge_figure() {
-  local name="$1" what="$2" values up_to_50 highest last growth
+  local name="$1" what="$2" judged="${3:-judged}" values up_to_50 highest last growth
   values="$(readings "$name")"
   up_to_50="$(awk '$1 != "end" && $1 <= 50 && $2 > m { m = $2 } END { if (m != "") print m }' <<<"$values")"
   highest="$(awk '$1 != "end" && $2 > m { m = $2 } END { if (m != "") print m }' <<<"$values")"
@@ -76,18 +89,23 @@ judge_figure() {
   if ((attempts > 50)) && [[ -n "$up_to_50" && -n "$highest" ]]; then
     growth="$(awk -v a="$up_to_50" -v b="$highest" 'BEGIN { printf "%+.1f", b - a }')"
     figure_text="highest $what $up_to_50 MB up to attempt 50, $highest MB over the run ($growth MB), ${last:-?} MB at the end"
-    awk -v g="$growth" 'BEGIN { exit !(g > 2) }' && failures+=("$what grew $growth MB after attempt 50")
-  elif ((attempts > 50)); then
+    if [[ "$judged" == shown ]]; then
+      figure_text="$figure_text (not judged in a sanitizer build)"
+    elif awk -v g="$growth" 'BEGIN { exit !(g > 2) }'; then
+      failures+=("$what grew $growth MB after attempt 50")
+    fi
+  elif ((attempts > 50)) && [[ "$judged" != shown ]]; then
     failures+=("no figures of $what in the log")
   fi
 }
-judge_figure private "private resident memory"
+judge_figure private "private resident memory" "$( ((sanitizer_build)) && echo shown)"
 private_text="$figure_text"
 judge_figure allocated "heap in use"
 allocated_text="$figure_text"
 resident="$(readings resident | awk '$1 == "end" { print $2 }')"
 
-echo "soak, $renderer renderer: $played of $attempts attempts ($won won, $lost lost) in ${seconds} s, exit $status," \
+build="$( ((sanitizer_build)) && echo "sanitizer" || echo "plain")"
+echo "soak, $renderer renderer, $build build: $played of $attempts attempts ($won won, $lost lost) in ${seconds} s, exit $status," \
   "$crashes crashes, $reports sanitizer reports, objects kept across each reload: ${kept:-none}," \
   "live objects at attempt start ${live:-?}, resident ${resident:-?} MB at the end; $private_text;" \
   "$allocated_text"

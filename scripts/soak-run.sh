@@ -4,18 +4,12 @@
 # objects kept across each reload, and past attempt 50 the private resident memory and the heap
 # in use, each within 2 MB of its highest reading up to attempt 50).
 #
-# In the sanitizer build, the sanitizer's own stores would move resident memory with no leak at
-# all: the quarantine of freed blocks (256 MB by default, spread over the allocator's size
-# classes, whose high-water marks creep up as the mix of freed sizes varies), the store of every
-# distinct allocation and free call stack (30 frames deep, tens of new ones an attempt, kept for
-# good), and the allocator handing free pages back to the system every few seconds and touching
-# them again (a reading then depends on when it falls). So the run keeps the quarantine at 16 MB,
-# about what the game frees in one attempt, records two frames of each allocation's stack, which
-# bounds the stacks by the program's call sites, and keeps freed pages: a use after free of
-# recently freed memory, an overflow and a leak are still caught (reports name the faulty access
-# in full, the allocation by its caller alone; ASAN_OPTIONS given in the environment replace
-# these, for the full stacks). Fewer than two frames would silence leak checking: LeakSanitizer
-# leaves out leaks with no caller.
+# The sanitizer build (it has the address sanitizer's runtime) runs with the sanitizers' own
+# settings and leak checking on, its quarantine of freed blocks and its call stacks in full; its
+# log is judged as a sanitizer build's (scripts/soak-judge.sh says why its resident memory is
+# only shown). ASAN_OPTIONS, LSAN_OPTIONS and UBSAN_OPTIONS in the environment win. Software GL
+# draws on LP_NUM_THREADS rasteriser threads, 4 unless the environment says otherwise, so that
+# runs side by side do not each take every core.
 #
 #   scripts/soak-run.sh CHIMERA ATTEMPTS null|offscreen [LOG]
 #
@@ -43,12 +37,13 @@ trap 'rm -rf "$data"' EXIT
 log="${4:-$data/soak.log}"
 mkdir -p "$(dirname "$log")"
 
-# The sanitizer build reads these; other builds ignore them. Options in the environment win.
+judge_options=()
+nm -D "$chimera" 2>/dev/null | grep -q ' __asan_init' && judge_options=(--sanitizer-build)
 sanitizers="$(cd "$(dirname "$0")/.." && pwd)/tests/sanitizer/lsan.supp"
-bounded=detect_leaks=1:quarantine_size_mb=16:malloc_context_size=2:allocator_release_to_os_interval_ms=-1
-export ASAN_OPTIONS="${ASAN_OPTIONS:-$bounded}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$sanitizers:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
+export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 
 started=$SECONDS
 "$chimera" "$renderer_option" --autoplay --attempts "$attempts" --outcome mixed --data-dir "$data" \
@@ -56,7 +51,7 @@ started=$SECONDS
 status=$?
 seconds=$((SECONDS - started))
 
-"$(dirname "$0")/soak-judge.sh" "$log" "$attempts" "$renderer" "$status" "$seconds"
+"$(dirname "$0")/soak-judge.sh" "${judge_options[@]}" "$log" "$attempts" "$renderer" "$status" "$seconds"
 judged=$?
 if ((judged != 0)); then
   echo "the run's log: $log"

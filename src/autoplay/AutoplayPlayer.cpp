@@ -251,7 +251,6 @@ std::string AutoplayPlayer::Figures() const {
     std::snprintf(text, sizeof text, ", %.1f MB %s", static_cast<double>(*bytes) / (1024.0 * 1024.0), what);
     figures += text;
   };
-  ReleaseSanitizerCaches();
   megabytes(ResidentBytes(), "resident");
   megabytes(PrivateResidentBytes(), "private");
   megabytes(HeapBytesInUse(), "allocated");

@@ -35,12 +35,12 @@ write_log() {
 
 failed=0
 # name | attempts logged[/asked] | private MB | allocated MB | kept | extra line | exit status |
-# 0 = passes, 1 = fails | text the judge prints
+# 0 = passes, 1 = fails | text the judge prints [| the judge's option]
 check() {
   local name="$1" attempts="$2" private="$3" allocated="$4" kept="$5" extra="$6" status="$7" passes="$8" text="$9"
-  local log="$folder/log" out code logged="${2%/*}" asked="${2#*/}"
+  local options=("${@:10}") log="$folder/log" out code logged="${2%/*}" asked="${2#*/}"
   write_log "$logged" "$private" "$allocated" "$kept" "$extra" >"$log"
-  out="$("$judge" "$log" "$asked" null "$status" 1 2>&1)"
+  out="$("$judge" "${options[@]}" "$log" "$asked" null "$status" 1 2>&1)"
   code=$?
   if ((passes == 0 ? code != 0 : code != 1)) || [[ "$out" != *"$text"* ]]; then
     echo "FAILED: $name: exit $code, expected $((passes == 0 ? 0 : 1)) and \"$text\" in:"
@@ -65,6 +65,11 @@ check "a slow leak of the heap fails" 150 "150 + $level" "10 + $level + k * 0.04
 check "private growth fails where the heap holds and the whole resident set falls" 150 \
   "150 + $level + (k > 100 ? 2.5 : 0)" "10 + $level" 1724 "" 0 1 \
   "soak failed: private resident memory grew +2.5 MB after attempt 50"
+check "a sanitizer build's private growth is shown, its heap judged" 150 "150 + $level + (k > 100 ? 2.5 : 0)" \
+  "10 + $level" 1724 "" 0 0 "over the run (+2.5 MB), 153.3 MB at the end (not judged in a sanitizer build)" \
+  --sanitizer-build
+check "a sanitizer build's leak of the heap fails" 150 "150 + $level" "10 + $level + k * 0.04" 1724 "" 0 1 \
+  "soak failed: heap in use grew +4.0 MB after attempt 50" --sanitizer-build
 check "2 MB is allowed" 150 "150 + $level + (k > 100 ? 2 : 0)" "10 + $level + (k > 100 ? 2 : 0)" 1724 "" 0 0 \
   "(+2.0 MB), 152.8 MB at the end; highest heap in use 13.2 MB up to attempt 50, 15.2 MB over the run (+2.0 MB)"
 check "a log without heap figures fails" 60 "150" '"none"' 1724 "" 0 1 "soak failed: no figures of heap in use in the log"

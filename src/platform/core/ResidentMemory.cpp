@@ -17,7 +17,6 @@
 #include <cstddef>
 // The sanitizer runtime's own; GCC ships no header for its allocator interface.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
-extern "C" void __sanitizer_purge_allocator();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -47,12 +46,6 @@ std::optional<long long> ResidentBytes() {
 std::optional<long long> PrivateResidentBytes() {
   if (auto figures = ResidentAndSharedBytes()) return figures->first - figures->second;
   return std::nullopt;
-}
-
-void ReleaseSanitizerCaches() {
-#if defined(CHIMERA_ADDRESS_SANITIZER)
-  __sanitizer_purge_allocator();
-#endif
 }
 
 std::optional<long long> HeapBytesInUse() {

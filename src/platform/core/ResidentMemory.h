@@ -20,13 +20,6 @@ std::optional<long long> ResidentBytes();
 /// tell.
 std::optional<long long> PrivateResidentBytes();
 
-/// Under the address sanitizer: empties its quarantine of freed blocks and hands the allocator's
-/// free pages back to the system, so that the resident figures read next hold what the program
-/// holds, not how the sanitizer's cache of freed blocks happened to spread over the allocator's
-/// size classes. A block freed before the call is no longer caught if used after it. Elsewhere
-/// it does nothing: the C library's allocator keeps no such cache.
-void ReleaseSanitizerCaches();
-
 /// The bytes allocated from the heap and not yet freed, as the allocator counts them (the
 /// sanitizer's allocator in a sanitizer build, the C library's otherwise); none where the
 /// allocator does not tell.
