@@ -218,7 +218,49 @@ void GlDevice::BeginFrame(int width, int height, const Color& background) {
   glDepthMask(GL_TRUE);
   glClearColor(background.r, background.g, background.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!warmedUp_) {
+    warmedUp_ = true;
+    WarmUp();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   ForgetUnused();
+}
+
+void GlDevice::WarmUp() {
+  // A driver builds the machine code for a way of drawing (program, blending, depth, winding,
+  // instanced or not) the first time a draw call asks for it: the software rasteriser takes
+  // milliseconds for each, and so do many phones' drivers. Left to the scene, the first frame of
+  // the game scene paid for every way it draws at once (13 ms here, a dropped frame); drawn
+  // once each in the first frame, under the loading screen, none is new later. The triangle is
+  // a few pixels in the middle, and the frame is cleared again after it.
+  Mesh triangle;
+  triangle.vertices = {Vector3(0, 0, 0.5f), Vector3(1, 0, 0.5f), Vector3(0, 1, 0.5f)};
+  triangle.normals = {Vector3::Back(), Vector3::Back(), Vector3::Back()};
+  triangle.triangles = {0, 1, 2};
+  MeshInstance instance{};
+  for (int i = 0; i < 3; ++i) instance.model[i * 5] = 0.01f, instance.normal[i * 4] = 1;
+  instance.model[15] = 1;
+  const int drawCalls = drawCalls_;
+  for (bool onTop : {false, true}) {
+    MeshPass pass;
+    pass.viewProjection = Matrix4x4::Identity();
+    pass.hasLight = true;
+    pass.onTop = onTop;
+    for (bool batched : {false, true}) {
+      for (bool transparent : {false, true}) {
+        for (bool mirrored : {false, true}) {
+          const uint32_t count = batched ? 2 : 1;
+          pass.runs.push_back(
+              DrawRun{&triangle, true, transparent, mirrored, static_cast<uint32_t>(pass.instances.size()), count});
+          for (float& channel : instance.color) channel = transparent ? 0.5f : 1.0f;
+          pass.instances.insert(pass.instances.end(), count, instance);
+        }
+      }
+    }
+    DrawMeshes(pass);
+  }
+  meshes_.erase(triangle.identity.value());
+  drawCalls_ = drawCalls;
 }
 
 GlDevice::GpuMesh& GlDevice::Upload(const Mesh& mesh) {

@@ -68,6 +68,9 @@ class GlDevice {
   explicit GlDevice(Log& log);
   bool Init(std::string& error);
   bool LoadMeshProgram(const char* vertexShader, MeshProgram& out, std::string& error);
+  // Draws once every way the meshes are drawn, so that the driver has built each before a scene
+  // needs it.
+  void WarmUp();
   void SetPassUniforms(const MeshProgram& program, const MeshPass& pass);
   GpuMesh& Upload(const Mesh& mesh);
   void DrawInstanced(const MeshPass& pass, const DrawRun& run);
@@ -94,6 +97,7 @@ class GlDevice {
   std::vector<int> quadRuns_;  // per overlay quad, its run, or -1 when it is not drawn
   uint64_t frame_ = 0;
   int drawCalls_ = 0;
+  bool warmedUp_ = false;
   ::__GLsync* lastFrameDrawn_ = nullptr;  // GL's sync object, signalled once the last frame is drawn
 };
 
