@@ -38,7 +38,9 @@ log="${4:-$data/soak.log}"
 mkdir -p "$(dirname "$log")"
 
 judge_options=()
-nm -D "$chimera" 2>/dev/null | grep -q ' __asan_init' && judge_options=(--sanitizer-build)
+# grep reads all that nm writes: with -q it would stop at the first match, and nm, cut off, would
+# fail the pipe.
+nm -D "$chimera" 2>/dev/null | grep ' __asan_init' >/dev/null && judge_options=(--sanitizer-build)
 sanitizers="$(cd "$(dirname "$0")/.." && pwd)/tests/sanitizer/lsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$sanitizers:print_suppressions=0}"
