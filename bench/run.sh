@@ -44,6 +44,8 @@ for program in "${programs[@]}"; do
 done
 
 revision=$(git rev-parse --short HEAD 2>/dev/null || true)
-[ -z "$revision" ] || [ -z "$(git status --porcelain --untracked-files=no 2>/dev/null)" ] || revision="$revision with changes"
+# What this script writes does not count as a change to what it measured.
+changes=$(git status --porcelain --untracked-files=no -- . ':!bench/RESULTS.md' ':!bench/results.json' 2>/dev/null)
+[ -z "$revision" ] || [ -z "$changes" ] || revision="$revision with changes"
 python3 bench/report.py --build "$build" --out "$out" --command "$command_line" --revision "$revision" \
   --markdown bench/RESULTS.md --json bench/results.json
