@@ -5,7 +5,6 @@
 // Each run starts from the same scene and takes the same steps, so the figures compare; the
 // first step, which builds our side of the world and finds Bullet's first pairs, is not timed.
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -13,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "LeastOfRuns.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -206,28 +206,25 @@ void BM_BareRunnerPassesTriggers(benchmark::State& state) {
   }
 }
 
-// The least of many runs is the figure least disturbed by whatever else the machine is doing.
-double Least(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
 BENCHMARK(BM_OurWallFalls)
     ->Iterations(kWallSteps)
     ->Repetitions(20)
-    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("min", LeastOfRuns)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareWallFalls)
     ->Iterations(kWallSteps)
     ->Repetitions(20)
-    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("min", LeastOfRuns)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OurRunnerPassesTriggers)
     ->Iterations(kRunnerSteps)
     ->Repetitions(20)
-    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("min", LeastOfRuns)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareRunnerPassesTriggers)
     ->Iterations(kRunnerSteps)
     ->Repetitions(20)
-    ->ComputeStatistics("min", Least)
+    ->ComputeStatistics("min", LeastOfRuns)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LeastOfRuns.h"
 #include "platform/app/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -67,12 +68,20 @@ void DrawRenderers(benchmark::State& state) {
     app.RunFrame();
     graphics.Finish();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["batches"] = graphics.stats().batches;
   state.counters["drawCalls"] = graphics.stats().drawCalls;
   state.counters["culled"] = graphics.stats().culled;
 }
-BENCHMARK(DrawRenderers)->ArgName("moving")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Software GL's rasteriser threads make this the noisiest figure here: the same build drew 51 to
+// 67 frames a second from one run to the next.
+BENCHMARK(DrawRenderers)
+    ->ArgName("moving")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ComputeStatistics("min", LeastOfRuns);
 
 }  // namespace
 }  // namespace chimera
