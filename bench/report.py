@@ -206,17 +206,17 @@ def comparisons(benchmarks):
     )
     add(
         "scene load: the game scene, against a plain parse of the files it opens",
-        "BM_GameSceneFirstLoad/real_time",
-        "BM_PlainParseOfTheSameFiles/real_time",
-        "ms",
+        "BM_GameSceneFirstLoad/repeats:10/real_time",
+        "BM_PlainParseOfTheSameFiles/repeats:10/real_time",
+        "ms, least of 10 runs",
         in_ms,
         1.5,
     )
     add(
         "scene reload: the game scene again, against a plain parse of the files it opens",
-        "BM_GameSceneReload/real_time",
-        "BM_PlainParseOfTheSameFiles/real_time",
-        "ms",
+        "BM_GameSceneReload/repeats:10/real_time",
+        "BM_PlainParseOfTheSameFiles/repeats:10/real_time",
+        "ms, least of 10 runs",
         in_ms,
         1.5,
     )

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include "LeastOfRuns.h"
 #include "game/GameOptions.h"
 #include "game/GameServices.h"
 #include "game/GameTypes.h"
@@ -104,9 +105,24 @@ void BM_PlainParseOfTheSameFiles(benchmark::State& state) {
   state.SetLabel(listed ? "the files a load opens" : "every JSON file of the assets folder");
 }
 
-BENCHMARK(BM_GameSceneFirstLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GameSceneReload)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainParseOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+// A load is file reads and allocation, which the machine's neighbours slow from one run to the
+// next (the same build gave 1.33x and 1.71x a parse minutes apart): each figure is the least of
+// ten runs, the load's and the parse's alike.
+BENCHMARK(BM_GameSceneFirstLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ComputeStatistics("min", LeastOfRuns);
+BENCHMARK(BM_GameSceneReload)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ComputeStatistics("min", LeastOfRuns);
+BENCHMARK(BM_PlainParseOfTheSameFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(10)
+    ->ComputeStatistics("min", LeastOfRuns);
 
 }  // namespace
 }  // namespace chimera
