@@ -20,17 +20,18 @@ for preset in soak release; do
   cmake --build --preset "$preset" --target chimera
 done
 mkdir -p build/soak
-runs=()
+runs=() figures=()
 for build in asan-soak release; do
   for renderer in null offscreen; do
     count="$attempts"
     [[ "$renderer" == offscreen ]] && count="$offscreen_attempts"
+    figures+=("build/soak/$build-$renderer.txt")
     scripts/soak-run.sh "build/$build/chimera" "$count" "$renderer" "build/soak/$build-$renderer.log" \
-      >"build/soak/$build-$renderer.txt" &
+      >"${figures[-1]}" &
     runs+=("$!")
   done
 done
 status=0
 for run in "${runs[@]}"; do wait "$run" || status=1; done
-cat build/soak/*.txt
+cat "${figures[@]}"
 exit "$status"

@@ -24,7 +24,7 @@ std::string LabelOf(const Json& json) {
   if (prefab != json.end() && prefab->is_string()) {
     // The file's name without its extension, as a path's stem, without building a path.
     std::string_view file = prefab->get_ref<const std::string&>();
-    file.remove_prefix(file.rfind('/') == std::string_view::npos ? 0 : file.rfind('/') + 1);
+    if (const size_t slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
     const size_t dot = file.rfind('.');
     if (dot != std::string_view::npos && dot != 0 && file != "..") file = file.substr(0, dot);
     return std::string(file);
