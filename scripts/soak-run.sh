@@ -11,12 +11,14 @@
 # draws on LP_NUM_THREADS rasteriser threads, 4 unless the environment says otherwise, so that
 # runs side by side do not each take every core.
 #
-#   scripts/soak-run.sh CHIMERA ATTEMPTS null|offscreen [LOG]
+#   scripts/soak-run.sh CHIMERA ATTEMPTS null|offscreen [LOG [CHIMERA OPTION...]]
 #
+# Options after LOG go to the game as they stand (a coarser --dt, say, to fit a long run in less
+# time).
 # Prints one line of figures and exits 0 when every check holds, 1 otherwise.
 set -uo pipefail
 if [[ $# -lt 3 ]]; then
-  echo "usage: $0 CHIMERA ATTEMPTS null|offscreen [LOG]" >&2
+  echo "usage: $0 CHIMERA ATTEMPTS null|offscreen [LOG [CHIMERA OPTION...]]" >&2
   exit 2
 fi
 chimera="$1" attempts="$2" renderer="$3"
@@ -35,6 +37,7 @@ fi
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 log="${4:-$data/soak.log}"
+game_options=("${@:5}")
 mkdir -p "$(dirname "$log")"
 
 judge_options=()
@@ -49,7 +52,7 @@ export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 
 started=$SECONDS
 "$chimera" "$renderer_option" --autoplay --attempts "$attempts" --outcome mixed --data-dir "$data" \
-  --sdk-delay 0 >"$log" 2>&1
+  --sdk-delay 0 "${game_options[@]}" >"$log" 2>&1
 status=$?
 seconds=$((SECONDS - started))
 

@@ -103,20 +103,23 @@ bool LocateUnder(const std::string& root, const std::string& normalized, Resolve
     }
     regular = fs::is_regular_file(status);
   }
-  fs::path real;
-  if (link)
-    real = fs::weakly_canonical(fs::path(root) / normalized, code);
-  else if (resolved)
-    real = resolved->real / name;
+  // Joined as text: nearly every file of a load is a plain one in a folder read before.
+  std::string real;
+  if (link) {
+    real = fs::weakly_canonical(fs::path(root) / normalized, code).native();
+  } else if (resolved) {
+    real = resolved->real.native();
+    if (!real.ends_with('/')) real += '/';
+    real += name;
+  }
   if (code) {
     error = "the file " + normalized + " cannot be read: " + code.message();
     return false;
   }
   // Symbolic links may point anywhere; only what really lies under the root is content. Both
   // are resolved, so their texts compare; walking path elements would build a path for each.
-  const std::string& realText = real.native();
-  const bool under = realText.compare(0, root.size(), root) == 0 &&
-                     (realText.size() == root.size() || root.ends_with('/') || realText[root.size()] == '/');
+  const bool under = real.compare(0, root.size(), root) == 0 &&
+                     (real.size() == root.size() || root.ends_with('/') || real[root.size()] == '/');
   if (!under) {
     error = "\"" + normalized + "\" leaves the assets folder through a symbolic link";
     return false;
@@ -125,7 +128,7 @@ bool LocateUnder(const std::string& root, const std::string& normalized, Resolve
     error = "\"" + normalized + "\" is not a file";
     return false;
   }
-  file = real.string();
+  file = std::move(real);
   return true;
 }
 

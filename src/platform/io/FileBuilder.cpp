@@ -144,9 +144,10 @@ GameObject* FileBuilder::BuildObject(const Json& json, Transform* parent, int de
     problems_.Add(place, "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     return nullptr;
   }
-  if (!json.contains("prefab") && !source_.CountObjects(1, place)) return nullptr;
-  GameObject* object =
-      json.contains("prefab") ? BuildInstance(json, parent, depth, place) : BuildPlain(json, parent, depth);
+  const auto prefab = json.find("prefab");
+  const bool instance = prefab != json.end();
+  if (!instance && !source_.CountObjects(1, place)) return nullptr;
+  GameObject* object = instance ? BuildInstance(*prefab, json, parent, depth, place) : BuildPlain(json, parent, depth);
   if (object) RegisterId(*object, json);
   return object;
 }
@@ -223,8 +224,8 @@ void FileBuilder::BuildChildren(GameObject& object, const Json& json, int depth,
   }
 }
 
-GameObject* FileBuilder::BuildInstance(const Json& json, Transform* parent, int depth, const Place& place) {
-  const Json& prefab = json.at("prefab");
+GameObject* FileBuilder::BuildInstance(const Json& prefab, const Json& json, Transform* parent, int depth,
+                                       const Place& place) {
   const FieldPlace prefabPlace(place, "prefab");
   if (!Expect(prefab.is_string(), prefabPlace, "a prefab path", prefab)) return nullptr;
   std::string normalized;

@@ -79,7 +79,9 @@ class FileBuilder final : public ReferenceFinder {
   bool Expect(bool condition, const FieldPlace& place, const char* expected, const nlohmann::ordered_json& json);
   GameObject* BuildObject(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
   GameObject* BuildPlain(const nlohmann::ordered_json& json, Transform* parent, int depth);
-  GameObject* BuildInstance(const nlohmann::ordered_json& json, Transform* parent, int depth, const Place& place);
+  /// prefab is the instance's "prefab" value.
+  GameObject* BuildInstance(const nlohmann::ordered_json& prefab, const nlohmann::ordered_json& json, Transform* parent,
+                            int depth, const Place& place);
   void BuildComponent(GameObject& object, const nlohmann::ordered_json& json, const FieldPlace& place,
                       const Place& here);
   void BuildChildren(GameObject& object, const nlohmann::ordered_json& json, int depth, const Place& here);
