@@ -23,9 +23,9 @@
 # but not judged: the sanitizer's allocator keeps each size of block in a region of its own and
 # hands back only whole free pages, so with the heap in use flat its resident pages still creep
 # up as the mix of sizes freed and held varies: a megabyte every hundred attempts or so without
-# its quarantine of freed blocks, tens of megabytes over a thousand with it. The heap in use judges the game's own memory there,
-# and a build without the sanitizers judges its private resident memory (scripts/soak.sh plays
-# both).
+# its quarantine of freed blocks, tens of megabytes over a thousand with it. The heap in use
+# judges the game's own memory there, and a build without the sanitizers judges its private
+# resident memory (scripts/soak.sh plays both).
 #
 #   scripts/soak-judge.sh [--sanitizer-build] LOG ATTEMPTS null|offscreen [EXIT_STATUS [SECONDS]]
 #
