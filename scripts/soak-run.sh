@@ -15,6 +15,7 @@
 #
 # Options after LOG go to the game as they stand (a coarser --dt, say, to fit a long run in less
 # time).
+#
 # Prints one line of figures and exits 0 when every check holds, 1 otherwise.
 set -uo pipefail
 if [[ $# -lt 3 ]]; then
