@@ -20,7 +20,10 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-  level = engine().Get<Settings>().GetInt("level", 0);
+  Settings& settings = engine().Get<Settings>();
+  // Another copy of the game may have won or claimed since this one last looked.
+  settings.Reload();
+  level = settings.GetInt("level", 0);
   if (GameAnalytics::instance) GameAnalytics::instance->OnLevelStart(level, nullptr);
   const int count = static_cast<int>(levels.size());
   // A stored number below zero can only come from a damaged store: play as if nothing was won.

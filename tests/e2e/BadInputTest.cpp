@@ -170,7 +170,7 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
          return std::vector<std::string>{"--null-renderer", "--frames", "5", "--data-dir",
                                          (f / "blocker" / "x").string()};
        },
-       0, "settings are kept in memory only",
+       0, "progress will not be kept",
        [](const std::filesystem::path& f) { EXPECT_EQ(ReadBytes(f / "blocker"), "a file"); }},
   };
   for (const BadInput& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -52,6 +53,38 @@ bool Settings::Save() {
   return true;
 }
 
+int Settings::Add(const std::string& key, int amount) {
+  auto [entry, added] = values_.try_emplace(key, Entry{0, false});
+  std::string error;
+  if (Save() && file_) {
+    int before = 0;
+    if (file_->Add(key, amount, before, error)) {
+      if (entry->second.unsaved) --unsavedCount_;
+      entry->second = Entry{SaturatingAdd(before, amount), false};
+      return before;
+    }
+    KeepInMemory("saving to " + filePath_.string() + " failed (" + error + ")");
+  }
+  const int before = entry->second.value;
+  entry->second.value = SaturatingAdd(before, amount);
+  MarkUnsaved(entry->second);
+  return before;
+}
+
+void Settings::Reload() {
+  if (!persistent_ || (!file_ && !OpenFile(false))) return;
+  std::map<std::string, int> stored;
+  std::string error;
+  if (!file_->ReadAll(stored, error)) {
+    engine_.log().Warning("settings: cannot read " + filePath_.string() + " again (" + error + ")");
+    return;
+  }
+  for (const auto& [key, value] : stored) {
+    auto [entry, added] = values_.try_emplace(key, Entry{value, false});
+    if (!entry->second.unsaved) entry->second.value = value;
+  }
+}
+
 void Settings::Close() {
   Save();
   file_.reset();
@@ -77,7 +110,7 @@ bool Settings::OpenFile(bool readValues) {
     return true;
   }
   if (opening.state == SettingsFileState::Unwritable) {
-    KeepInMemory("cannot use " + filePath_.string() + " (" + opening.error + ")");
+    KeepInMemory("cannot write " + filePath_.string() + " (" + opening.error + ")");
     return false;
   }
 
@@ -109,7 +142,7 @@ void Settings::MarkUnsaved(Entry& entry) {
 }
 
 void Settings::KeepInMemory(const std::string& problem) {
-  engine_.log().Warning("settings: " + problem + "; settings are kept in memory only and will not be saved");
+  engine_.log().Warning("settings: " + problem + "; progress will not be kept: settings are kept in memory only");
   persistent_ = false;
   file_.reset();
 }
