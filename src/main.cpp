@@ -12,6 +12,8 @@
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
 #include "platform/core/FrameStatsFile.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/inspector/Inspector.h"
 #include "platform/io/BakeContent.h"
 #include "platform/render/Graphics.h"
@@ -21,7 +23,7 @@ namespace {
 
 constexpr int kBadOption = 2;
 constexpr int kContentError = 3;
-constexpr int kPictureNotWritten = 4;
+constexpr int kOutputNotWritten = 4;
 
 const char* const kHelp =
     "Chimera: assemble a creature, run it through the gates, beat the villain.\n"
@@ -58,14 +60,16 @@ const char* const kHelp =
     "  --attempts N           with --autoplay: play N attempts in a row, each next one through Play again (default 1)\n"
     "\n"
     "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error,\n"
-    "4 a picture could not be written.\n";
+    "4 an output (a picture, a recording, frame figures, the SDK log, a baked file) could not be written.\n";
 
 int Bake(const std::string& assets) {
-  std::vector<std::string> changed, problems;
-  bool ok = chimera::BakeContent(assets, false, changed, problems);
+  std::vector<std::string> changed, problems, unwritten;
+  bool ok = chimera::BakeContent(assets, false, changed, problems, &unwritten);
   for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  for (const std::string& failure : unwritten) std::fprintf(stderr, "chimera: %s\n", failure.c_str());
   for (const std::string& file : changed) std::printf("baked %s\n", file.c_str());
   if (!ok) return kContentError;
+  if (!unwritten.empty()) return kOutputNotWritten;
   std::printf("content is baked (%zu file%s rewritten)\n", changed.size(), changed.size() == 1 ? "" : "s");
   return 0;
 }
@@ -147,11 +151,18 @@ int main(int argc, char** argv) {
     goal.policy = options.policy == "shrink" ? GatePolicy::Shrink : GatePolicy::Grow;
     player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
     app.SetFrameCallback([&player](int) { player->AfterFrame(); });
+  } else if (!options.replay.empty()) {
+    // A replay ends with its recording, rather than run on without input for ever.
+    app.SetFrameCallback([&engine](int) {
+      const auto* replay = dynamic_cast<const ReplayInput*>(engine.Get<Input>().source());
+      if (replay && replay->finished()) engine.RequestQuit(0);
+    });
   }
   // What follows the last frame is the end handler's, so that a browser, where the page runs the
   // loop and nothing after Run is reached, logs the same summary and ends with the same status.
   app.SetEndHandler([&](int status) {
     if (frameStats) frameStats->LogSummary();
+    if (Input* input = engine.FindService<Input>()) input->StopRecording();
     if (player && !player->failure().empty()) {
       std::fprintf(stderr, "chimera: autoplay: %s\n", player->failure().c_str());
       return 1;
@@ -160,8 +171,9 @@ int main(int argc, char** argv) {
     if (const Graphics* graphics = engine.FindService<Graphics>()) {
       for (const auto& [frame, path] : graphics->pendingScreenshots())
         std::fprintf(stderr, "chimera: the run ended before frame %d; %s was not written\n", frame, path.c_str());
-      if (graphics->failedPictures() > 0) return kPictureNotWritten;
     }
+    // Each was told when it failed.
+    if (engine.failedOutputs() > 0) return kOutputNotWritten;
     if (player && !player->goalReached()) {
       std::fprintf(stderr, "chimera: autoplay stopped before %s; last milestone reached: %s\n", options.until.c_str(),
                    MilestoneName(player->reached()));
