@@ -162,6 +162,44 @@ std::vector<std::string> UnwritableData(const fs::path& folder) {
           (folder / "sdk.jsonl").string()};
 }
 
+// An assets folder whose scene list names one scene, written as given, beside any other files.
+std::vector<std::string> SmallContent(const fs::path& folder, const std::string& scene,
+                                      const std::vector<std::pair<std::string, std::string>>& others = {}) {
+  const fs::path assets = folder / "assets";
+  fs::create_directories(assets / "scenes");
+  WriteBytes(assets / "scenes" / "scenes.json", "{ \"scenes\": [\"scenes/S.json\"] }");
+  WriteBytes(assets / "scenes" / "S.json", scene);
+  for (const auto& [path, text] : others) {
+    fs::create_directories((assets / path).parent_path());
+    WriteBytes(assets / path, text);
+  }
+  return Quick(folder, {"--assets", assets.string()});
+}
+
+// The game's own content with its level list emptied.
+std::vector<std::string> NoLevels(const fs::path& folder) {
+  const fs::path assets = folder / "assets";
+  fs::copy(SourceAssets(), assets, fs::copy_options::recursive);
+  std::string game = ReadBytes(assets / "scenes" / "Game.json");
+  const size_t list = game.find('[', game.find("\"levels\":"));
+  size_t end = list;
+  for (int depth = 0; end < game.size(); ++end) {
+    depth += game[end] == '[' ? 1 : game[end] == ']' ? -1 : 0;
+    if (depth == 0) break;
+  }
+  game.replace(list, end - list + 1, "[]");
+  WriteBytes(assets / "scenes" / "Game.json", game);
+  return Quick(folder, {"--assets", assets.string(), "--scene", "1"});
+}
+
+std::string TubeOf(int nodes) {
+  std::string chain;
+  for (int node = 0; node < nodes; ++node) chain += std::string(node ? ", " : "") + "\"#a\"";
+  return R"({"objects": [{"name": "A", "id": "a"}, {"name": "Tube", "components": [{"type": "MeshFilter",
+    "shape": {"kind": "Tube", "segments": 128, "rings": 128, "chain": [)" +
+         chain + "]}}, {\"type\": \"MeshCollider\"}]}]}";
+}
+
 TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
   const std::vector<Hostile> cases = {
       // Special files where a file belongs.
@@ -201,6 +239,20 @@ TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
          return Quick(f, {"--screenshots", (f / "shots").string()});
        },
        2, "shots is a file, not a folder"},
+
+      // Content that asks for gigabytes, or that the game cannot be played without.
+      {"a tube through 600 nodes", [](const fs::path& f) { return SmallContent(f, TubeOf(600)); }, 3,
+       "scenes/S.json: Tube: MeshFilter: shape: a Tube through 600 nodes makes 9891077 vertices"},
+      {"a fine sphere instanced three hundred times",
+       [](const fs::path& f) {
+         std::string objects;
+         for (int n = 0; n < 300; ++n) objects += std::string(n ? ", " : "") + "{\"prefab\": \"prefabs/Ball.json\"}";
+         return SmallContent(f, "{\"objects\": [" + objects + "]}",
+                             {{"prefabs/Ball.json", R"({"root": {"name": "Ball", "components": [{"type": "MeshFilter",
+                                "shape": {"kind": "Sphere", "segments": 128, "rings": 128}}]}})"}});
+       },
+       3, "the load's generated meshes hold more than 4000000 vertices or 8000000 triangles here"},
+      {"an empty level list", NoLevels, 3, "levels: there is no level to play"},
 
       // Runs that would never end.
       {"a frame time that freezes game time",
