@@ -55,13 +55,19 @@ const std::filesystem::path& AssetsCopy() {
   return root;
 }
 
-// Loads the file with a fresh engine; a failed load must report where and leave nothing behind.
-void Load(const std::string& path, bool asScene) {
-  Engine engine;
+// A quiet engine's loader over the copy of the assets.
+JsonContentLoader& LoaderOf(Engine& engine) {
   engine.log().SetEcho(false);
   auto owned = std::make_unique<JsonContentLoader>(AssetsCopy().string());
   JsonContentLoader& loader = *owned;
   engine.SetContentLoader(std::move(owned));
+  return loader;
+}
+
+// Loads the file with a fresh engine; a failed load must report where and leave nothing behind.
+void Load(const std::string& path, bool asScene) {
+  Engine engine;
+  JsonContentLoader& loader = LoaderOf(engine);
   std::vector<std::string> problems;
   bool loaded = false;
   if (asScene) {
@@ -146,12 +152,9 @@ int MeshShape(const uint8_t* data, size_t size) {
            "}]}, {\"name\": \"Skin\", \"components\": [{\"type\": \"SkinnedMeshRenderer\", \"bones\": [" + bones +
            "], \"shape\": " + shape + "}]}]}";
   const std::string path = "fuzz/Shape.json";
-  std::ofstream(AssetsCopy() / path, std::ios::binary | std::ios::trunc) << scene;
+  Write(AssetsCopy() / path, reinterpret_cast<const uint8_t*>(scene.data()), scene.size());
   Engine engine;
-  engine.log().SetEcho(false);
-  auto owned = std::make_unique<JsonContentLoader>(AssetsCopy().string());
-  JsonContentLoader& loader = *owned;
-  engine.SetContentLoader(std::move(owned));
+  JsonContentLoader& loader = LoaderOf(engine);
   std::vector<std::string> problems;
   std::vector<GameObject*> roots;
   if (!loader.BuildScene(engine, path, roots, problems)) return 0;

@@ -68,14 +68,8 @@ Ended RunGame(const Hostile& c, const std::vector<std::string>& arguments) {
     dup2(ends[1], STDERR_FILENO);
     close(ends[0]);
     close(ends[1]);
-    std::vector<std::string> copies = arguments;
-    std::string program = CHIMERA_EXECUTABLE;
-    std::vector<char*> argv{program.data()};
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
     alarm(kLongestRunSeconds);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ExecChimera(arguments);
   }
   close(ends[1]);
   if (child < 0) {

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Chimera.h"
 #include "testing/TempDirectory.h"
 
 namespace chimera::testing {
@@ -49,13 +50,7 @@ class RunningChimera {
       dup2(ends[1], STDERR_FILENO);
       close(ends[0]);
       close(ends[1]);
-      std::vector<std::string> copies = arguments;
-      std::string program = CHIMERA_EXECUTABLE;
-      std::vector<char*> argv{program.data()};
-      for (std::string& argument : copies) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+      ExecChimera(arguments);
     }
     close(ends[1]);
     fd_ = ends[0];
