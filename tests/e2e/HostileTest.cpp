@@ -107,12 +107,17 @@ std::string Fifo(const fs::path& folder) {
   return fifo.string();
 }
 
-// A settings file that holds two levels won, as a player's would.
-void StoreTwoWins(const fs::path& data) {
-  fs::create_directories(data);
-  ProcessResult made =
-      RunChimera({"--null-renderer", "--autoplay", "--attempts", "2", "--sdk-delay", "0", "--data-dir", data.string()});
-  ASSERT_EQ(made.status, 0) << made.output;
+// A data folder that holds two levels won, as a player's would; made once for every case.
+const fs::path& TwoWinsStored() {
+  static const TempDirectory folder;
+  static const bool made = [] {
+    ProcessResult run = RunChimera(
+        {"--null-renderer", "--autoplay", "--attempts", "2", "--sdk-delay", "0", "--data-dir", folder.path().string()});
+    EXPECT_EQ(run.status, 0) << run.output;
+    return true;
+  }();
+  (void)made;
+  return folder.path();
 }
 
 // Each file ends with a whole line, so that what was written can still be read.
@@ -132,19 +137,18 @@ void LimitFileSize(rlim_t bytes) {
 bool DataOnTmpfs(const fs::path& folder, std::string& why) {
   const fs::path data = folder / "data";
   if (!MountTmpfs(data.string(), 256 * 1024, why)) return false;
-  fs::copy(folder / "stored", data, fs::copy_options::recursive);
+  fs::copy(TwoWinsStored(), data, fs::copy_options::recursive);
   return true;
 }
 
-// The game plays the stored level 2, says once that progress will not be kept, and leaves the
-// stored file as it was.
+// The game plays from the two levels stored, not from the first.
 void PlaysTheStoredLevel(const fs::path& folder, const std::string& output) {
   EXPECT_NE(ReadBytes(folder / "sdk.jsonl").find("\"event\":\"level_started\",\"level\":2"), std::string::npos)
       << output;
 }
 
 std::vector<std::string> UnwritableData(const fs::path& folder) {
-  StoreTwoWins(folder / "stored");
+  TwoWinsStored();
   return {"--null-renderer",
           "--frames",
           "200",
@@ -227,6 +231,13 @@ TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
          return Quick(f, {"--font", Fifo(f)});
        },
        2, "is a FIFO, not a regular file"},
+      {"a FIFO in the settings file's place",
+       [](const fs::path& f) {
+         fs::create_directories(f / "data");
+         mkfifo((f / "data" / "settings.db").c_str(), 0644);
+         return Quick(f, {});
+       },
+       0, "settings.db (a FIFO, not a regular file); progress will not be kept"},
       {"a file where the picture folder belongs",
        [](const fs::path& f) {
          WriteBytes(f / "shots", "a file");
@@ -367,7 +378,7 @@ TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
        0,
        "progress will not be kept",
        [](const fs::path& f, std::string& why) {
-         fs::copy(f / "stored", f / "data", fs::copy_options::recursive);
+         fs::copy(TwoWinsStored(), f / "data", fs::copy_options::recursive);
          return MakeReadOnly((f / "data").string(), why);
        },
        {},

@@ -128,7 +128,7 @@ struct Application::Window {
 };
 
 // Here, where the window's parts are known, so that they can be freed.
-Application::Application(Engine& engine) : engine_(engine) {}
+Application::Application(Engine& engine) : engine_(engine) { CatchStopSignals(); }
 
 Application::~Application() { Close(); }
 
@@ -230,7 +230,6 @@ void Application::Close() {
 }
 
 int Application::Run() {
-  CatchStopSignals();
   while (RunFrame()) {
   }
   return Finish();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/OutputFile.h"
 #include "platform/settings/SettingsFile.h"
 
 namespace chimera {
@@ -56,7 +57,7 @@ bool Settings::Save() {
 int Settings::Add(const std::string& key, int amount) {
   auto [entry, added] = values_.try_emplace(key, Entry{0, false});
   std::string error;
-  if (Save() && file_) {
+  if (Save() && (file_ || OpenFile(false))) {
     int before = 0;
     if (file_->Add(key, amount, before, error)) {
       if (entry->second.unsaved) --unsavedCount_;
@@ -92,6 +93,14 @@ void Settings::Close() {
 
 bool Settings::OpenFile(bool readValues) {
   DirectoryLock lock(filePath_.parent_path());
+  // SQLite would wait for ever on a FIFO in the file's place (or its log's).
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string path = filePath_.string() + suffix;
+    if (const std::string problem = NotARegularFile(path, true); problem.starts_with("a ")) {
+      KeepInMemory("cannot use " + path + " (" + problem + ", not a regular file)");
+      return false;
+    }
+  }
   SettingsFileOpening opening;
   file_ = SettingsFile::Open(filePath_, opening);
   // Stored values fill only the keys the game has not set yet: memory is newer than the file. A

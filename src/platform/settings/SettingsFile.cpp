@@ -1,6 +1,5 @@
 #include "platform/settings/SettingsFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>

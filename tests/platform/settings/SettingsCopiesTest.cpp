@@ -98,7 +98,8 @@ TEST(SettingsCopiesTest, AddingCountsWhatAnotherOpenCopySavedMeanwhile) {
   Settings early(engine, directory.path());
   Settings later(engine, directory.path());
   early.SetInt("Horn", 1);
-  EXPECT_TRUE(early.Save());
+  // Sent to the background, as a phone does: the copy lets go of its file and opens it again.
+  early.Close();
   for (int win = 0; win < 3; ++win) EXPECT_EQ(later.Add("level", 1), win);
   later.SetInt("Spike", 1);
   EXPECT_EQ(early.GetInt("level"), 0) << "a copy sees another's values only when it reads again";
