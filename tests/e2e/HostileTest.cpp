@@ -43,8 +43,8 @@ struct Hostile {
   std::function<bool(const fs::path& folder, std::string& why)> mounts = {};
   /// In the child, just before the game starts (a limit on file sizes, say).
   std::function<void()> inChild = {};
-  /// While the game runs, given its process.
-  std::function<void(pid_t game)> during = {};
+  /// While the game runs, given its process and the case's folder.
+  std::function<void(pid_t game, const fs::path& folder)> during = {};
   /// After the run, given the folder and the output.
   std::function<void(const fs::path& folder, const std::string& output)> after = {};
 };
@@ -57,7 +57,7 @@ struct Ended {
 
 // Runs the game, killed by an alarm if it outlives the limit. Its output comes through a pipe,
 // which no limit on file sizes cuts.
-Ended RunGame(const Hostile& c, const std::vector<std::string>& arguments) {
+Ended RunGame(const Hostile& c, const std::vector<std::string>& arguments, const fs::path& folder) {
   Ended ended;
   int ends[2];
   if (pipe(ends) != 0) return ended;
@@ -77,7 +77,7 @@ Ended RunGame(const Hostile& c, const std::vector<std::string>& arguments) {
     return ended;
   }
   std::thread during;
-  if (c.during) during = std::thread(c.during, child);
+  if (c.during) during = std::thread(c.during, child, folder);
   char buffer[4096];
   for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) ended.output.append(buffer, static_cast<size_t>(n));
   close(ends[0]);
@@ -124,6 +124,16 @@ const fs::path& TwoWinsStored() {
 void ExpectWholeLines(const fs::path& file) {
   const std::string text = ReadBytes(file);
   EXPECT_TRUE(text.empty() || text.back() == '\n') << file << " ends in the middle of a line";
+}
+
+// Sends the signal once the game writes frames (its frame figures in the folder have begun).
+void SignalOncePlaying(pid_t game, const fs::path& folder, int signal) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(kLongestRunSeconds / 2);
+  for (std::error_code missing; std::chrono::steady_clock::now() < giveUp;) {
+    if (fs::file_size(folder / "frames.jsonl", missing) >= 4096 && !missing) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(game, signal);
 }
 
 void LimitFileSize(rlim_t bytes) {
@@ -289,23 +299,18 @@ TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
        "frame figures of",
        {},
        {},
-       [](pid_t game) {
-         std::this_thread::sleep_for(std::chrono::seconds(2));
-         kill(game, SIGTERM);
-       },
+       [](pid_t game, const fs::path& f) { SignalOncePlaying(game, f, SIGTERM); },
        [](const fs::path& f, const std::string&) { ExpectWholeLines(f / "frames.jsonl"); }},
       {"SIGINT ends a run with the null renderer cleanly",
        [](const fs::path& f) {
-         return std::vector<std::string>{"--null-renderer", "--data-dir", (f / "data").string()};
+         return std::vector<std::string>{"--null-renderer", "--data-dir", (f / "data").string(), "--frame-stats",
+                                         (f / "frames.jsonl").string()};
        },
        0,
-       "",
+       "frame figures of",
        {},
        {},
-       [](pid_t game) {
-         std::this_thread::sleep_for(std::chrono::seconds(2));
-         kill(game, SIGINT);
-       }},
+       [](pid_t game, const fs::path& f) { SignalOncePlaying(game, f, SIGINT); }},
 
       // Outputs that fill their disk during the run (a limit on file sizes needs no privilege).
       {"frame figures that fill the disk",
@@ -431,7 +436,7 @@ TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
           WriteBytes(folder.path() / "skipped.txt", why);
           return 77;
         }
-        const Ended inside = RunGame(c, arguments);
+        const Ended inside = RunGame(c, arguments, folder.path());
         WriteBytes(output, inside.output);
         return inside.signal ? 128 + inside.signal : inside.status;
       });
@@ -445,7 +450,7 @@ TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
       ended.signal = run.status >= 128 ? run.status - 128 : 0;
       ended.output = ReadBytes(output);
     } else {
-      ended = RunGame(c, arguments);
+      ended = RunGame(c, arguments, folder.path());
     }
     const std::string& text = ended.output;
     EXPECT_EQ(ended.signal, 0) << text;
