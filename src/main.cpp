@@ -41,7 +41,7 @@ const char* const kHelp =
     "  --scene N              first scene (default 0, the loading scene)\n"
     "  --bake                 load every scene and prefab, run the edit-time derivations, write them back\n"
     "  --record FILE          write every frame's input to FILE\n"
-    "  --replay FILE          play the input recorded in FILE; the run ends with it\n"
+    "  --replay FILE          play the input recorded in FILE; without --frames the run ends with it\n"
     "  --sdk-log FILE         append the SDK notifications to FILE as JSON lines\n"
     "  --sdk-delay SECONDS    how long the SDK takes to report ready (default 0.5)\n"
     "  --frame-stats FILE     write every frame's time, split into its parts, to FILE as JSON lines (GL work\n"
@@ -151,8 +151,9 @@ int main(int argc, char** argv) {
     goal.policy = options.policy == "shrink" ? GatePolicy::Shrink : GatePolicy::Grow;
     player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
     app.SetFrameCallback([&player](int) { player->AfterFrame(); });
-  } else if (!options.replay.empty()) {
-    // A replay ends with its recording, rather than run on without input for ever.
+  } else if (!options.replay.empty() && window.maxFrames == 0) {
+    // A replay without a frame limit ends with its recording, rather than run on without input
+    // for ever; one with a limit runs to it, the pointer released after the last recorded frame.
     app.SetFrameCallback([&engine](int) {
       const auto* replay = dynamic_cast<const ReplayInput*>(engine.Get<Input>().source());
       if (replay && replay->finished()) engine.RequestQuit(0);

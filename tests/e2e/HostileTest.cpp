@@ -120,6 +120,14 @@ const fs::path& TwoWinsStored() {
   return folder.path();
 }
 
+// A recording of 30 frames with the pointer held still.
+std::string ShortRecording(const fs::path& folder) {
+  std::string recording = "chimera input recording 1\n";
+  for (int frame = 0; frame < 30; ++frame) recording += "10 20 110 - - -\n";
+  WriteBytes(folder / "short.txt", recording);
+  return (folder / "short.txt").string();
+}
+
 // Each file ends with a whole line, so that what was written can still be read.
 void ExpectWholeLines(const fs::path& file) {
   const std::string text = ReadBytes(file);
@@ -282,14 +290,28 @@ TEST(HostileTest, EachHostileCaseEndsWithItsStatusAndOneMessage) {
        2, "--screenshots needs an end"},
       {"a replay ends with its recording",
        [](const fs::path& f) {
-         std::string recording = "chimera input recording 1\n";
-         for (int frame = 0; frame < 30; ++frame) recording += "10 20 110 - - -\n";
-         WriteBytes(f / "short.txt", recording);
-         return std::vector<std::string>{
-             "--null-renderer",     "--replay",      (f / "short.txt").string(),   "--data-dir",
-             (f / "data").string(), "--frame-stats", (f / "frames.jsonl").string()};
+         return std::vector<std::string>{"--null-renderer",
+                                         "--replay",
+                                         ShortRecording(f),
+                                         "--data-dir",
+                                         (f / "data").string(),
+                                         "--frame-stats",
+                                         (f / "frames.jsonl").string()};
        },
        0, "frame figures of 30 frames"},
+      {"a replay with a frame limit runs to it",
+       [](const fs::path& f) {
+         return std::vector<std::string>{"--null-renderer",
+                                         "--replay",
+                                         ShortRecording(f),
+                                         "--frames",
+                                         "45",
+                                         "--data-dir",
+                                         (f / "data").string(),
+                                         "--frame-stats",
+                                         (f / "frames.jsonl").string()};
+       },
+       0, "frame figures of 45 frames"},
       {"SIGTERM ends a run with the null renderer cleanly",
        [](const fs::path& f) {
          return std::vector<std::string>{"--null-renderer", "--data-dir", (f / "data").string(), "--frame-stats",
