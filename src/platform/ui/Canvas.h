@@ -39,7 +39,8 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080, 1920};
   /// World space: world units per canvas unit (times the node's scale).
   float worldUnitsPerUnit = 0.01f;
-  /// How opaque everything the canvas draws is, 0 to 1; at 0 it is not drawn at all.
+  /// How opaque everything the canvas draws is, 0 to 1; at 0 it is not drawn at all (one that
+  /// declutters still keeps farther ones off its place).
   float alpha = 1;
   /// World space: gives way to the nearer decluttering canvases it would be drawn over.
   bool declutter = false;

@@ -77,7 +77,9 @@ const std::vector<Overlay::Placed>& Overlay::PlacedCanvases() const {
   bool cameraFound = false;
   for (const Ref<Canvas>& entry : canvases_) {
     Canvas* canvas = entry.Get();
-    if (!canvas || !canvas->isActiveAndEnabled() || !(canvas->alpha > 0)) continue;
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    // A sign faded out still takes up its place among the decluttering ones.
+    if (!(canvas->alpha > 0) && !canvas->declutter) continue;
     float depth = -std::numeric_limits<float>::infinity();
     if (canvas->renderMode == CanvasRenderMode::WorldSpace) {
       // The main camera is looked up once per pass, and only when a world-space canvas needs it.
@@ -99,7 +101,15 @@ const std::vector<Overlay::Placed>& Overlay::PlacedCanvases() const {
 
 template <class Visit>
 void Overlay::Walk(Visit&& visit) const {
-  for (const Placed& placed : PlacedCanvases()) WalkNode(placed.canvas->gameObject(), placed.frame, visit);
+  PlacedCanvases();
+  WalkPlaced(visit);
+}
+
+template <class Visit>
+void Overlay::WalkPlaced(Visit&& visit) const {
+  for (const Placed& placed : placed_) {
+    if (placed.frame.alpha > 0) WalkNode(placed.canvas->gameObject(), placed.frame, visit);
+  }
 }
 
 void Overlay::Draw() {
@@ -111,10 +121,7 @@ void Overlay::Draw() {
   BuildQueuedAtlas();
   PlacedCanvases();
   Declutter(engine_.time().unscaledDeltaTime);
-  auto draw = [this](Graphic& graphic, const RectFrame& frame) { graphic.Draw(*this, frame); };
-  for (const Placed& placed : placed_) {
-    if (placed.frame.alpha > 0) WalkNode(placed.canvas->gameObject(), placed.frame, draw);
-  }
+  WalkPlaced([this](Graphic& graphic, const RectFrame& frame) { graphic.Draw(*this, frame); });
 }
 
 void Overlay::Declutter(float deltaTime) {

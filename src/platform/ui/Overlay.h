@@ -64,8 +64,12 @@ class Overlay : public Service {
   void Unregister(Canvas& canvas);
   /// The live, enabled, visible canvases in draw order.
   const std::vector<Placed>& PlacedCanvases() const;
+  /// Visits the graphics of every canvas drawn, in draw order.
   template <class Visit>
   void Walk(Visit&& visit) const;
+  /// The same over the canvases placed last, without placing them again.
+  template <class Visit>
+  void WalkPlaced(Visit&& visit) const;
   /// Fades each decluttering canvas of the pass toward hidden while a nearer one overlaps it on
   /// the screen, and toward shown once clear.
   void Declutter(float deltaTime);

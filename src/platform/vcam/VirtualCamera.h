@@ -29,7 +29,8 @@ struct CameraState {
   static CameraState Lerp(const CameraState& a, const CameraState& b, float t);
   /// As Lerp, but the position swings around the vertical through pivot (the short way round, with
   /// distance and height interpolated), so that a blend between two views of one subject never
-  /// passes through the subject.
+  /// passes through the subject, and the view turns so that the pivot stays where both views
+  /// frame it.
   static CameraState LerpAround(const CameraState& a, const CameraState& b, float t, const Vector3& pivot);
 };
 

@@ -128,6 +128,12 @@ TEST_F(WorldCanvasTest, AFartherDeclutteringCanvasGivesWayToANearerOneItWouldCov
   for (int i = 0; i < 10; ++i) Frame();
   EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.1f), 1);
   EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.2f), 0);
+  // Faded out by its owner, a sign still keeps the farther ones off its place.
+  farSign.alpha = 0;
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.1f), 0);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.2f), 0);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.4f), 1);
 }
 
 }  // namespace
