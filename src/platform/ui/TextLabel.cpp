@@ -103,6 +103,20 @@ void TextLabel::Draw(Overlay& overlay, const RectFrame& frame) {
   add(anchor, tint);
 }
 
+float TextLabel::PreferredWidth() const {
+  Overlay* overlay = engine().FindService<Overlay>();
+  if (!overlay || text_.empty() || !(fontSize > 0) || !std::isfinite(fontSize)) return 0;
+  const float pixels = std::min(fontSize, static_cast<float>(Font::kMaxAtlasPixels));
+  const GlyphAtlas* atlas = overlay->Atlas(static_cast<int>(std::lround(std::max(pixels, 1.0f))));
+  if (!atlas) return 0;
+  std::vector<TextItem> measured;
+  LayoutText(text_, *atlas, fontSize / static_cast<float>(atlas->pixelSize), alignment, measured);
+  if (measured.empty()) return 0;
+  float low = measured.front().x0, high = measured.front().x1;
+  for (const TextItem& item : measured) low = std::min(low, item.x0), high = std::max(high, item.x1);
+  return high - low;
+}
+
 Vector2 TextLabel::OnScreenShift(Vector2 anchor, float rim) const {
   const Screen* screen = engine().FindService<Screen>();
   if (!screen || items_.empty()) return {};

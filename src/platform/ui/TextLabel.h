@@ -34,6 +34,8 @@ class TextLabel : public Graphic {
   const std::string& text() const { return text_; }
   /// Replaces the text; scenes call it by name.
   void SetText(std::string value) { text_ = std::move(value); }
+  /// How wide the text is at its font size, in local units; 0 without a font to measure it with.
+  float PreferredWidth() const;
 
   /// Reports a font size from data that cannot be drawn.
   void Awake() override;
