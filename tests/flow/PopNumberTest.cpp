@@ -200,6 +200,9 @@ TEST_F(PopNumberTest, NumbersInQuickSuccessionStandApartAndNeverOverOneAnother) 
   EXPECT_GT(wide, 0.6f);
   EXPECT_GE(shown[1]->transform().position().x - shown[0]->transform().position().x, wide * 1.2f);
   EXPECT_GE(shown[0]->transform().position().x - shown[2]->transform().position().x, wide * 1.2f);
+  // Side by side they would read as one line: the sides stand a little up and down.
+  EXPECT_GT(shown[1]->transform().position().y, shown[0]->transform().position().y + 0.1f);
+  EXPECT_LT(shown[2]->transform().position().y, shown[0]->transform().position().y - 0.1f);
   // A fourth tap at once takes the middle column from the first number: never two in one place.
   Ref<GameObject> first(shown[0]);
   pops->ShowEnemyHit(&manager);
