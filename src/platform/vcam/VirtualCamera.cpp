@@ -70,7 +70,7 @@ CameraState VirtualCamera::Compute(float deltaTime) {
     state.position = rigid ? desired : Vector3::Lerp(state_.position, desired, 1 - std::exp(-deltaTime / damping));
   }
   if (watched) {
-    Vector3 toTarget = watched->position() - state.position;
+    Vector3 toTarget = watched->position() + lookAtOffset - state.position;
     if (toTarget.SqrMagnitude() > Mathf::Epsilon * Mathf::Epsilon) state.rotation = Quaternion::LookRotation(toTarget);
   }
   if (followed || watched) transform().SetPositionAndRotation(state.position, state.rotation);

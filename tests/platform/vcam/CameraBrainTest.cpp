@@ -195,6 +195,10 @@ TEST_F(CameraBrainTest, FollowsWithItsOffsetAndLooksAtItsTarget) {
   vcam.damping = 0;
   Frames(1);
   EXPECT_EQ(shownPosition(), (Vector3{5, 0, 0}));
+  // Looking ahead of the target: at the point the offset names.
+  vcam.lookAtOffset = {0, 5, 10};
+  Frames(1);
+  EXPECT_EQ(cameraObject.transform().forward(), (Vector3{0, 1, 4}).Normalized());
 }
 
 TEST_F(CameraBrainTest, AMixingCameraAveragesItsChildrenByWeight) {
