@@ -34,13 +34,14 @@ const std::vector<Vector2>& RimOffsets(float width) {
 }
 
 /// How far to move a span [low, high] of an axis of the given size so that it lies on the screen:
-/// all the way in while its middle is on the screen, less and less as the middle leaves it, and
-/// not at all once the middle is half the span out. A span larger than the screen stays.
+/// all the way in until its middle is half the span beyond the edge (the place it labels is
+/// still partly in view), less and less as the middle goes on out, and not at all once it is a
+/// span and a half out. A span larger than the screen stays.
 float ShiftInside(float low, float high, float size) {
-  const float half = (high - low) * 0.5f, middle = (low + high) * 0.5f;
-  if (high - low >= size) return 0;
-  if (low < 0) return std::min(-low, std::max(0.0f, middle + half));
-  if (high > size) return -std::min(high - size, std::max(0.0f, size - middle + half));
+  const float span = high - low, middle = (low + high) * 0.5f;
+  if (span >= size) return 0;
+  if (low < 0) return std::min(-low, std::max(0.0f, middle + span * 1.5f));
+  if (high > size) return -std::min(high - size, std::max(0.0f, size - middle + span * 1.5f));
   return 0;
 }
 

@@ -5,7 +5,8 @@
 //
 // An outline rims every glyph and icon in its own colour, so that text reads on any ground (pale
 // text on a pale sky, green on grass). A label kept on the screen is moved in when it would stick
-// out of it, for as long as its middle is on the screen; beyond that it goes with its place.
+// out of it, until its middle is half its width beyond the edge; farther out, it slides out of
+// view with its place.
 
 #include <string>
 #include <vector>

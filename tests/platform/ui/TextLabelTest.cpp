@@ -142,7 +142,7 @@ TEST_F(TextLabelTest, AnOutlineRimsTheTextUnderItAndFadesWithIt) {
   EXPECT_FLOAT_EQ(top - text.y1, 4);
 }
 
-TEST_F(TextLabelTest, TextKeptOnTheScreenMovesInWhileItsMiddleIsOnIt) {
+TEST_F(TextLabelTest, TextKeptOnTheScreenMovesInUntilItsPlaceIsOutOfView) {
   label.SetText("<sprite=1><sprite=1>");
   const float half = Atlas().ascent - Atlas().descent;  // two icons: the block is two sides wide
   struct Case {
@@ -151,12 +151,12 @@ TEST_F(TextLabelTest, TextKeptOnTheScreenMovesInWhileItsMiddleIsOnIt) {
     float drawnMiddle;
   };
   const Case cases[] = {
-      {400, true, 400},                // inside: left alone
-      {530, true, 540 - half},         // sticking out on the right: all the way in
-      {540, true, 540 - half},         // its middle on the edge: still all the way in
-      {540 + half / 2, true, 540},     // its middle going out: half in
-      {540 + half, true, 540 + half},  // half a block out: goes with its place
-      {-half / 2, true, 0},            // the left edge alike
+      {400, true, 400},                        // inside: left alone
+      {530, true, 540 - half},                 // sticking out on the right: all the way in
+      {540 + half, true, 540 - half},          // its middle half a block out: still all the way in
+      {540 + 2 * half, true, 540 + half},      // farther out: half in
+      {540 + 3 * half, true, 540 + 3 * half},  // a block and a half out: goes with its place
+      {-half, true, half},                     // the left edge alike
       {10, true, half},
       {530, false, 530},  // not kept: cut by the edge
   };
