@@ -77,6 +77,7 @@ void RegisterFlowTypes() {
       .Field<&LevelManager::EnemyGotHit>("EnemyGotHit")
       .Field<&LevelManager::PlayerGotHit>("PlayerGotHit")
       .Field<&LevelManager::lastPunch>("lastPunch")
+      .Field<&LevelManager::lastBlow>("lastBlow")
       .Field<&LevelManager::playerLife>("playerLife")
       .Field<&LevelManager::enemyLife>("enemyLife")
       .Field<&LevelManager::gameover>("gameover")
