@@ -65,7 +65,10 @@ void LevelManager::DamagePlayer(float dm) {
   if (playerLife > 0 && armed) return;
   gameover = true;
   GameLose.Invoke();
-  if (UIManager::instance) UIManager::instance->GameLose();
+  if (UIManager::instance) {
+    UIManager::instance->TellWhyLost(armed);
+    UIManager::instance->GameLose();
+  }
   PrepareReload();
   if (ReferenceBody::instance && ReferenceBody::instance->ragdoll) {
     RagdollSystem& ragdoll = *ReferenceBody::instance->ragdoll;
