@@ -63,9 +63,6 @@ std::string GateReading(const Gate& gate) {
   return text;
 }
 
-/// What a player reads off a gate: its icon and header colour say whether it helps.
-bool Helps(const Gate& gate) { return gate.gateType == GateType::ADD || gate.gateType == GateType::MUL; }
-
 /// The torso candidates on show: the level's copies of the torso template.
 std::vector<Select3DObject*> TorsoCandidates(Engine& engine) {
   std::vector<Select3DObject*> found;
@@ -434,7 +431,7 @@ Gate* AutoplayPlayer::ChosenGateAhead(const ReferenceBody& body) const {
   if (!nearest) return nullptr;
   Gate* other = nearest->AdjacentGate.Get();
   const bool wantHelp = TakesHelpingGates();
-  if (Helps(*nearest) == wantHelp || !other || Helps(*other) != wantHelp) return nearest;
+  if (nearest->Helps() == wantHelp || !other || other->Helps() != wantHelp) return nearest;
   return other;
 }
 
