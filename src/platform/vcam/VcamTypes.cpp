@@ -20,7 +20,8 @@ void RegisterVcamTypes() {
       .Field<&VirtualCamera::lookAtOffset>("lookAtOffset")
       .Field<&VirtualCamera::damping>("damping")
       .Field<&VirtualCamera::fieldOfView>("fieldOfView")
-      .Field<&VirtualCamera::shakeGain>("shakeGain");
+      .Field<&VirtualCamera::shakeGain>("shakeGain")
+      .Method<&VirtualCamera::Hold>("Hold");
   Reflect<MixingCamera>("MixingCamera").Base<VirtualCamera>().Field<&MixingCamera::weights>("weights");
   Reflect<CameraBrain>("CameraBrain")
       .Base<Component>()
