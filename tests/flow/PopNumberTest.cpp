@@ -193,7 +193,7 @@ TEST_F(PopNumberTest, NumbersInQuickSuccessionStandApartAndNeverOverOneAnother) 
 
   // "-1250" is wider than the spread: the columns stand a text's width and a gap apart.
   world.Step(90);
-  manager.damage = 1250;
+  manager.lastBlow = 1250;
   for (int i = 0; i < 3; ++i) pops->ShowEnemyHit(&manager);
   world.Step();
   shown = Shown();
