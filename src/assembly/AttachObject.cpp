@@ -13,9 +13,28 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawnDisc.h"
 #include "ragdoll/RagdollSystem.h"
 
 namespace chimera {
+
+namespace {
+/// The previews the press of this part put on the creature's free slots of its kind.
+std::vector<GameObject*> PreviewsOf(const GameObject& part, const ReferenceBody& body) {
+  std::vector<GameObject*> previews;
+  if (part.CompareTag(Tags::Head)) {
+    if (body.oldHead) previews.push_back(&body.oldHead->gameObject());
+  } else if (part.CompareTag(Tags::Leg) || part.CompareTag(Tags::Arm)) {
+    for (const Ref<GameObject>& preview : part.CompareTag(Tags::Leg) ? body.oldLegs : body.oldHands) {
+      if (preview) previews.push_back(preview.Get());
+    }
+  }
+  std::erase_if(previews, [](const GameObject* preview) {
+    return !preview->activeInHierarchy() || !preview->transform().parent();
+  });
+  return previews;
+}
+}  // namespace
 
 void AttachObject::Start() {
   dragObject = gameObject().GetComponent<DragObject>();
@@ -28,11 +47,21 @@ void AttachObject::OnPointerDown() {
   if (!gameObject().activeInHierarchy()) return;
   if (dragObject) dragObject->canMove = true;
   isMouseDown = true;
+  ownPress_ = true;
 }
 
 void AttachObject::Update() {
   const Input& input = engine().Get<Input>();
-  if (input.GetPointerUp() && isMouseDown) SetLegToCharacter();
+  if (input.GetPointerUp() && isMouseDown) {
+    Camera* camera = ownPress_ && !target ? Camera::main(engine()) : nullptr;
+    if (Transform* slot = camera ? SlotForDrop(*camera, input) : nullptr) {
+      FlyOnto(*slot, input.pointerScreenPoint());
+      target = slot;
+      newParent = slot->parent();
+    }
+    ownPress_ = false;
+    SetLegToCharacter();
+  }
   if (!dragObject || !dragObject->isMoving) return;
   Camera* camera = Camera::main(engine());
   if (!camera) return;
@@ -52,6 +81,36 @@ void AttachObject::Update() {
   target = slot;
   if (!flag) FlyOnto(*slot, pointer);
   newParent = slot->parent();
+}
+
+Transform* AttachObject::SlotForDrop(const Camera& camera, const Input& input) const {
+  const ReferenceBody* body = ReferenceBody::instance.Get();
+  if (!body) return nullptr;
+  const Vector3 pointer = input.pointerScreenPoint();
+  std::vector<Vector2> dropPoints{{pointer.x, pointer.y}};
+  if (std::optional<ScreenDisc> held = DrawnDisc(camera, gameObject())) dropPoints.push_back(held->centre);
+  Transform* nearest = nullptr;
+  float nearestDistance = 0;
+  bool overPreview = false;
+  for (GameObject* preview : PreviewsOf(gameObject(), *body)) {
+    const std::optional<ScreenDisc> disc = DrawnDisc(camera, *preview);
+    if (!disc) continue;
+    const float distance = Vector2::Distance(disc->centre, dropPoints.front());
+    const bool over = std::any_of(dropPoints.begin(), dropPoints.end(), [&](Vector2 p) { return disc->Holds(p); });
+    // A preview under the drop wins over one that is only near it.
+    if (nearest && ((overPreview && !over) || (overPreview == over && distance >= nearestDistance))) continue;
+    nearest = preview->transform().parent();
+    nearestDistance = distance;
+    overPreview = over;
+  }
+  if (!nearest || overPreview || bodyLayer.value == 0) return overPreview ? nearest : nullptr;
+  Physics& physics = engine().Get<Physics>();
+  for (const Vector2& point : dropPoints) {
+    const Ray ray = camera.ScreenPointToRay({point.x, point.y, 0});
+    RaycastHit hit;
+    if (physics.Raycast(ray.origin, ray.direction, hit, Physics::Unlimited, bodyLayer)) return nearest;
+  }
+  return nullptr;
 }
 
 Transform* AttachObject::SlotBehindPart(const Camera& camera) {
