@@ -89,26 +89,48 @@ Transform* AttachObject::SlotForDrop(const Camera& camera, const Input& input) c
   const Vector3 pointer = input.pointerScreenPoint();
   std::vector<Vector2> dropPoints{{pointer.x, pointer.y}};
   if (std::optional<ScreenDisc> held = DrawnDisc(camera, gameObject())) dropPoints.push_back(held->centre);
-  Transform* nearest = nullptr;
-  float nearestDistance = 0;
-  bool overPreview = false;
+  struct Shown {
+    Transform* slot;
+    ScreenDisc disc;
+  };
+  std::vector<Shown> own;
   for (GameObject* preview : PreviewsOf(gameObject(), *body)) {
-    const std::optional<ScreenDisc> disc = DrawnDisc(camera, *preview);
-    if (!disc) continue;
-    const float distance = Vector2::Distance(disc->centre, dropPoints.front());
-    const bool over = std::any_of(dropPoints.begin(), dropPoints.end(), [&](Vector2 p) { return disc->Holds(p); });
-    // A preview under the drop wins over one that is only near it.
-    if (nearest && ((overPreview && !over) || (overPreview == over && distance >= nearestDistance))) continue;
-    nearest = preview->transform().parent();
-    nearestDistance = distance;
-    overPreview = over;
+    if (std::optional<ScreenDisc> disc = DrawnDisc(camera, *preview))
+      own.push_back({preview->transform().parent(), *disc});
   }
-  if (!nearest || overPreview || bodyLayer.value == 0) return overPreview ? nearest : nullptr;
+  for (const Shown& shown : own) {
+    for (const Vector2& point : dropPoints) {
+      if (shown.disc.Holds(point)) return shown.slot;
+    }
+  }
+  if (own.empty() || bodyLayer.value == 0) return nullptr;
+  // Over the body, the part goes where it belongs: to its nearest preview, unless a slot of
+  // another kind (an arm for a leg) lies nearer the drop.
+  std::vector<ScreenDisc> others;
+  auto addOthers = [&](const std::vector<Ref<Transform>>& slots) {
+    for (const Ref<Transform>& slot : slots) {
+      if (!slot || !slot->gameObject().activeInHierarchy()) continue;
+      if (std::any_of(own.begin(), own.end(), [&](const Shown& s) { return s.slot == slot.Get(); })) continue;
+      if (std::optional<ScreenDisc> disc = DrawnDisc(camera, slot->gameObject())) others.push_back(*disc);
+    }
+  };
+  addOthers(body->legs);
+  addOthers(body->hands);
+  addOthers({body->head});
   Physics& physics = engine().Get<Physics>();
   for (const Vector2& point : dropPoints) {
     const Ray ray = camera.ScreenPointToRay({point.x, point.y, 0});
     RaycastHit hit;
-    if (physics.Raycast(ray.origin, ray.direction, hit, Physics::Unlimited, bodyLayer)) return nearest;
+    if (!physics.Raycast(ray.origin, ray.direction, hit, Physics::Unlimited, bodyLayer)) continue;
+    auto nearer = [&](const Shown& a, const Shown& b) {
+      return Vector2::Distance(a.disc.centre, point) < Vector2::Distance(b.disc.centre, point);
+    };
+    const Shown& nearest = *std::min_element(own.begin(), own.end(), nearer);
+    const float distance = Vector2::Distance(nearest.disc.centre, point);
+    const bool otherNearer = std::any_of(others.begin(), others.end(), [&](const ScreenDisc& other) {
+      return Vector2::Distance(other.centre, point) < distance;
+    });
+    if (!otherNearer) return nearest.slot;
   }
   return nullptr;
 }

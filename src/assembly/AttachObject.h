@@ -52,8 +52,9 @@ class AttachObject : public Component {
   Vector3 attachmentTimeMousePos;
   /// Pointer travel in pixels beyond which a snapped part is torn off its slot.
   float minDistanceToDetachObject = 150;
-  /// Layers of the creature's body: a drag of this part let go over it puts the part on the
-  /// free slot whose preview lies nearest; scene data (none: only slots and previews take it).
+  /// Layers of the creature's body: a drag of this part let go over it, nearer this part's
+  /// previews than any slot of another kind, puts the part on the free slot whose preview lies
+  /// nearest; scene data (none: only slots and previews take it).
   LayerMask bodyLayer;
 
   /// Finds the drag and takes the start pose.
@@ -63,8 +64,8 @@ class AttachObject : public Component {
   /// Hands the part to the drag and remembers the press.
   void OnPointerDown() override;
   /// The slot a drop of this part away from every slot goes onto: the one whose preview the
-  /// finger or the held part is over, else, over the body, the one whose preview lies nearest
-  /// the finger; null elsewhere.
+  /// finger or the held part is over, else, over the body where the part belongs, the one whose
+  /// preview lies nearest (none where a slot of another kind lies nearer); null elsewhere.
   Transform* SlotForDrop(const Camera& camera, const Input& input) const;
   /// The drop: attaches the part to the slot it sits on, or sends it home.
   void SetLegToCharacter();
