@@ -29,7 +29,7 @@ void Input::ReadFrame() {
     recording_ << frame_.Serialize() << '\n';
     recording_.flush();
   }
-  const bool heldBefore = game_.pointerHeld || overlayHolds_;
+  const bool heldBefore = game_.held || overlayHolds_;
   pressOnOverlay_ = false;
   if (frame_.pointerPressed) {
     for (auto& filter : pressFilters_) {
@@ -43,10 +43,9 @@ void Input::ReadFrame() {
   // gone down again within this frame), else the press of this frame.
   const bool releaseOnOverlay = (frame_.pointerReleased && heldBefore) ? overlayHolds_ : pressOnOverlay_;
   const bool heldOnOverlay = frame_.pointerPressed ? pressOnOverlay_ : overlayHolds_;
-  game_ = frame_;
-  game_.pointerPressed = frame_.pointerPressed && !pressOnOverlay_;
-  game_.pointerReleased = frame_.pointerReleased && !releaseOnOverlay;
-  game_.pointerHeld = frame_.pointerHeld && !heldOnOverlay;
+  game_.pressed = frame_.pointerPressed && !pressOnOverlay_;
+  game_.released = frame_.pointerReleased && !releaseOnOverlay;
+  game_.held = frame_.pointerHeld && !heldOnOverlay;
   overlayHolds_ = frame_.pointerHeld && heldOnOverlay;
 }
 

@@ -36,9 +36,9 @@ class Input : public Service {
   /// The pointer as the game sees it: a press that lands on an overlay control is the control's
   /// alone, from its press to its release, so that pressing a button never also taps, drags or
   /// steers what lies behind it. The overlay reads the whole pointer from frame().
-  bool GetPointerDown() const { return game_.pointerPressed; }
-  bool GetPointer() const { return game_.pointerHeld; }
-  bool GetPointerUp() const { return game_.pointerReleased; }
+  bool GetPointerDown() const { return game_.pressed; }
+  bool GetPointer() const { return game_.held; }
+  bool GetPointerUp() const { return game_.released; }
   bool GetKeyDown(KeyCode key) const;
   bool GetKey(KeyCode key) const;
   bool GetKeyUp(KeyCode key) const;
@@ -60,7 +60,13 @@ class Input : public Service {
   std::unique_ptr<InputSource> source_;
   std::ofstream recording_;
   InputFrame frame_;
-  InputFrame game_;  // frame_'s pointer without the presses an overlay control took
+  /// frame_'s pointer without the presses an overlay control took.
+  struct GamePointer {
+    bool pressed = false;
+    bool held = false;
+    bool released = false;
+  };
+  GamePointer game_;
   bool pressOnOverlay_ = false;
   bool overlayHolds_ = false;  // the press held since an earlier frame is an overlay control's
   std::vector<std::function<bool(Vector2)>> pressFilters_;
