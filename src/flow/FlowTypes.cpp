@@ -79,6 +79,7 @@ void RegisterFlowTypes() {
       .Field<&LevelManager::EnemyGotHit>("EnemyGotHit")
       .Field<&LevelManager::PlayerGotHit>("PlayerGotHit")
       .Field<&LevelManager::lastPunch>("lastPunch")
+      .Field<&LevelManager::lastBlow>("lastBlow")
       .Field<&LevelManager::playerLife>("playerLife")
       .Field<&LevelManager::enemyLife>("enemyLife")
       .Field<&LevelManager::gameover>("gameover")
@@ -156,6 +157,10 @@ void RegisterFlowTypes() {
       .Field<&UIManager::playerTotalLife>("playerTotalLife")
       .Field<&UIManager::finalPunchSlider>("finalPunchSlider")
       .Field<&UIManager::targetValue>("targetValue")
+      .Field<&UIManager::outcomePanelDelay>("outcomePanelDelay")
+      .Field<&UIManager::loseReason>("loseReason")
+      .Field<&UIManager::noArmsReason>("noArmsReason")
+      .Field<&UIManager::noLifeReason>("noLifeReason")
       .Method<&UIManager::UpdateSlider>("UpdateSlider")
       .Method<static_cast<void (UIManager::*)(float)>(&UIManager::ENEMEY_LIFE)>("ENEMEY_LIFE")
       .Method<static_cast<void (UIManager::*)(float)>(&UIManager::PLAYER_LIFE)>("PLAYER_LIFE")
@@ -164,7 +169,9 @@ void RegisterFlowTypes() {
       .Method<&UIManager::GameWin>("GameWin")
       .Method<&UIManager::ShowFinalPunch>("ShowFinalPunch")
       .Method<&UIManager::ShowGameWinPanel>("ShowGameWinPanel")
-      .Method<&UIManager::GameLose>("GameLose");
+      .Method<&UIManager::GameLose>("GameLose")
+      .Method<&UIManager::RevealGameWinPanel>("RevealGameWinPanel")
+      .Method<&UIManager::RevealGameLosePanel>("RevealGameLosePanel");
 
   Reflect<TutorialHand>("TutorialHand")
       .Base<Component>()
