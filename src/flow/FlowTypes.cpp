@@ -4,6 +4,7 @@
 #include "flow/BlobShadow.h"
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
+#include "flow/LevelLabel.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
 #include "flow/ModalPanel.h"
@@ -17,6 +18,7 @@
 #include "flow/SoundCue.h"
 #include "flow/SwitchLabel.h"
 #include "flow/TapTrigger.h"
+#include "flow/TrackProgress.h"
 #include "flow/TutorialCue.h"
 #include "flow/TutorialHand.h"
 #include "flow/UIManager.h"
@@ -187,6 +189,12 @@ void RegisterFlowTypes() {
       .Field<&TutorialHand::loopType>("loopType")
       .Method<&TutorialHand::SetFrom>("SetFrom")
       .Method<&TutorialHand::SetTo>("SetTo");
+  Reflect<LevelLabel>("LevelLabel").Base<Component>().Field<&LevelLabel::prefix>("prefix");
+  Reflect<TrackProgress>("TrackProgress")
+      .Base<Component>()
+      .Field<&TrackProgress::fill>("fill")
+      .Field<&TrackProgress::marker>("marker")
+      .Field<&TrackProgress::finishName>("finishName");
   Reflect<AwakeEvents>("AwakeEvents").Base<Component>().Field<&AwakeEvents::onAwake>("onAwake");
   Reflect<TutorialCue>("TutorialCue")
       .Base<Component>()

@@ -61,6 +61,10 @@ class LevelManager : public Component {
   /// The active level's number, an index into levels; fixed for the attempt.
   int level = 0;
 
+  /// The level as the player counts it: 1 for the first, one more for every level won before
+  /// this attempt, counting on after the catalogue's last level, where levels are drawn at random.
+  int LevelNumber() const { return won_ + 1; }
+
   /// Becomes the live manager with full lives.
   void Awake() override;
   /// Reads the levels won, reports the start, and switches on and lays out the level to play.
@@ -100,6 +104,8 @@ class LevelManager : public Component {
   /// CopyAt, then shows the part's variant on the copy.
   void CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
                    BodyPart* part);
+
+  int won_ = 0;  // the levels won before this attempt
 };
 
 }  // namespace chimera
