@@ -350,9 +350,11 @@ TEST(ProgressKillTest, ACopyStoppedWhileAnotherWinsAddsItsWinToTheOthers) {
   RunningChimera first(common);
   std::string line;
   const auto deadline = Clock::now() + std::chrono::minutes(2);
-  while (first.NextLine(line, deadline) && !Contains(line, "Level Start Event")) {
+  // Stopped once it has read the level and saved its claims, between two saves: a copy stopped
+  // inside a save would hold the file's lock, and the other's saves would give up waiting.
+  while (first.NextLine(line, deadline) && !Contains(line, "reached torso")) {
   }
-  ASSERT_TRUE(Contains(line, "Level Start Event")) << "the first copy did not start its level";
+  ASSERT_TRUE(Contains(line, "reached torso")) << "the first copy did not start its level";
   first.Signal(SIGSTOP);
   std::vector<std::string> more = common;
   more.insert(more.end(), {"--attempts", "3"});
