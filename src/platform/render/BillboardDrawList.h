@@ -13,7 +13,7 @@
 namespace chimera {
 
 /// The sprites the renderer has, drawn from one atlas.
-enum class BillboardShape : uint8_t {
+enum class BillboardShape {
   Soft,   ///< a round glow fading to its edge: dust, puffs, glows
   Spark,  ///< a four-pointed star: sparkles and sparks
   Chip,   ///< a hard-edged square: confetti, chips and crumbs

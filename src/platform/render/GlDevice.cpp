@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -106,6 +108,8 @@ void ByteAttribute(GLuint location, GLsizei stride, size_t offset) {
 enum class ProgramKind : uint8_t {
   MeshSurface,
   BatchSurface,
+  MeshShadowed,
+  BatchShadowed,
   MeshOutline,
   BatchOutline,
   MeshShadow,
@@ -128,11 +132,13 @@ struct ProgramSource {
 const ProgramSource kProgramSources[] = {
     {shaders::kSurfaceVertex, shaders::kMeshVertex, shaders::kSurfaceFragment},
     {shaders::kSurfaceVertex, shaders::kBatchVertex, shaders::kSurfaceFragment},
+    {shaders::kSurfaceVertex, shaders::kMeshVertex, shaders::kShadowedSurfaceFragment},
+    {shaders::kSurfaceVertex, shaders::kBatchVertex, shaders::kShadowedSurfaceFragment},
     {shaders::kOutlineCommon, shaders::kOutlineMeshVertex, shaders::kOutlineFragment},
     {shaders::kOutlineCommon, shaders::kOutlineBatchVertex, shaders::kOutlineFragment},
     {"", shaders::kShadowMeshVertex, shaders::kDepthFragment},
     {"", shaders::kShadowBatchVertex, shaders::kDepthFragment},
-    {"", shaders::kSkyVertex, shaders::kSkyFragment},
+    {"", shaders::kSkyVertex, shaders::kColorFragment},
     {"", shaders::kSpriteVertex, shaders::kSpriteFragment},
     {"", shaders::kLineVertex, shaders::kColorFragment},
     {"", shaders::kOverlayVertex, shaders::kOverlayFragment},
@@ -169,6 +175,8 @@ using L = Layout;
 const WayState kWays[] = {
     {P::MeshSurface, L::Instanced, Blend::None, true, true, Cull::Back, PolygonOffset::None, false, Sampled::Nothing},
     {P::BatchSurface, L::Batched, Blend::None, true, true, Cull::Back, PolygonOffset::None, false, Sampled::Nothing},
+    {P::MeshShadowed, L::Instanced, Blend::None, true, true, Cull::Back, PolygonOffset::None, false, Sampled::Nothing},
+    {P::BatchShadowed, L::Batched, Blend::None, true, true, Cull::Back, PolygonOffset::None, false, Sampled::Nothing},
     {P::MeshSurface, L::Instanced, Blend::Alpha, true, false, Cull::Back, PolygonOffset::Clear, false,
      Sampled::Nothing},
     {P::BatchSurface, L::Batched, Blend::Alpha, true, false, Cull::Back, PolygonOffset::Clear, false, Sampled::Nothing},
@@ -204,8 +212,8 @@ int Variants(Way way) {
 struct GlDevice::Program {
   GLuint id = 0;
   ProgramKind kind;
-  GLint viewProjection, lightViewProjection, eye, towardLight, fog, lit, shadowed, lightColor, ambient, fogColor,
-      shadow, shadowMap, outline, inverseViewProjection, skyTop, skyHorizon, skyBottom, texture, screenSize;
+  GLint viewProjection, lightViewProjection, eye, towardLight, fog, lit, lightColor, ambient, fogColor, shadowStrength,
+      shadowMap, outline, inverseViewProjection, skyTop, skyHorizon, skyBottom, skyBands, texture, screenSize;
   // What is set now, so that a pass's uniforms go up once per pass and program.
   const MeshPass* passUniforms = nullptr;
   uint64_t passFrame = 0;
@@ -215,10 +223,11 @@ struct GlDevice::Program {
   Program(GLuint program, ProgramKind made) : id(program), kind(made) {
     auto at = [&](const char* name) { return glGetUniformLocation(program, name); };
     viewProjection = at("uViewProjection"), lightViewProjection = at("uLightViewProjection"), eye = at("uEye");
-    towardLight = at("uTowardLight"), fog = at("uFog"), lit = at("uLit"), shadowed = at("uShadowed");
-    lightColor = at("uLightColor"), ambient = at("uAmbient"), fogColor = at("uFogColor"), shadow = at("uShadow");
+    towardLight = at("uTowardLight"), fog = at("uFog"), lit = at("uLit");
+    lightColor = at("uLightColor"), ambient = at("uAmbient"), fogColor = at("uFogColor"),
+    shadowStrength = at("uShadowStrength");
     shadowMap = at("uShadowMap"), outline = at("uOutline"), inverseViewProjection = at("uInverseViewProjection");
-    skyTop = at("uSkyTop"), skyHorizon = at("uSkyHorizon"), skyBottom = at("uSkyBottom");
+    skyTop = at("uSkyTop"), skyHorizon = at("uSkyHorizon"), skyBottom = at("uSkyBottom"), skyBands = at("uSkyBands");
     texture = at("uTexture"), screenSize = at("uScreenSize");
   }
   ~Program() { glDeleteProgram(id); }
@@ -310,7 +319,20 @@ bool GlDevice::Init(std::string& error) {
     return false;
   }
   for (const ProgramSource& source : kProgramSources) {
-    GLuint program = Link(source.vertexShared, source.vertex, source.fragment, error);
+    const char* fragment = source.fragment;
+    static const char* variants[] = {
+        "in vec4 vBase; out vec4 fragColor; void main() { fragColor = vBase; }",
+        "in vec4 vBase; in vec3 vDirect; in vec2 vRamp; out vec4 fragColor; void main() { fragColor = vec4(vBase.rgb + "
+        "vDirect * vRamp.x, vBase.a); }",
+        "in vec4 vBase; in vec3 vDirect; in vec2 vRamp; out vec4 fragColor; void main() { fragColor = vec4(vBase.rgb + "
+        "vDirect * (vRamp.x + 0.8 * smoothstep(-0.02, 0.12, vRamp.y)), vBase.a); }",
+        "in vec4 vBase; in vec3 vDirect; in vec2 vRamp; in vec3 vShadowCoord; uniform highp sampler2DShadow "
+        "uShadowMap; out vec4 fragColor; void main() { fragColor = vec4(vBase.rgb + vDirect * vRamp.x * "
+        "texture(uShadowMap, vShadowCoord), vBase.a); }",
+    };
+    if (const char* v = std::getenv("X_FRAG"); v && fragment == shaders::kSurfaceFragment)
+      fragment = variants[std::atoi(v)];
+    GLuint program = Link(source.vertexShared, source.vertex, fragment, error);
     if (!program) return false;
     programs_.push_back(std::make_unique<Program>(program, static_cast<ProgramKind>(programs_.size())));
     const Program& made = *programs_.back();
@@ -681,11 +703,7 @@ void GlDevice::SetPassUniforms(Program& p, const MeshPass& pass) {
     glUniform2f(p.fog, air.fogStart, air.fog && span > 0 ? 1.0f / span : 0.0f);
   }
   if (p.fogColor >= 0) glUniform3f(p.fogColor, air.fogColor.r, air.fogColor.g, air.fogColor.b);
-  if (p.shadowed >= 0) glUniform1i(p.shadowed, pass.shadow.enabled ? 1 : 0);
-  if (p.shadow >= 0) {
-    const float spacing = pass.shadow.softness / kShadowMapSize;
-    glUniform3f(p.shadow, spacing, spacing, std::clamp(pass.shadow.strength, 0.0f, 1.0f));
-  }
+  if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, std::clamp(pass.shadow.strength, 0.0f, 1.0f));
   if (p.inverseViewProjection >= 0) {
     const Matrix4x4 inverse = pass.viewProjection.Inverse();
     glUniformMatrix4fv(p.inverseViewProjection, 1, GL_FALSE, inverse.m);
@@ -751,13 +769,15 @@ Way MeshWay(const DrawRun& run, bool onTop) {
   const bool batched = run.batchable;
   if (onTop) return batched ? Way::OnTopBatch : Way::OnTopMesh;
   if (run.transparent) return batched ? Way::ClearBatch : Way::ClearMesh;
+  if (run.receivesShadow) return batched ? Way::ShadowedBatch : Way::ShadowedMesh;
   return batched ? Way::SolidBatch : Way::SolidMesh;
 }
 
 // Runs that go into one batch together: drawn the same way, and all still or all not.
 bool SameBatch(const DrawRun& a, const DrawRun& b) {
   return a.batchable && b.batchable && a.transparent == b.transparent && a.lit == b.lit && a.mirrored == b.mirrored &&
-         a.outline == b.outline && a.castsShadow == b.castsShadow && a.still == b.still;
+         a.outline == b.outline && a.castsShadow == b.castsShadow && a.receivesShadow == b.receivesShadow &&
+         a.still == b.still;
 }
 
 }  // namespace
@@ -830,7 +850,7 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
     // is see-through, so that it blends over all of it.
     DrawRuns(pass, Phase::Solid);
     DrawRuns(pass, Phase::Outlines);
-    if (pass.atmosphere.sky) DrawSky(pass);
+    if (pass.atmosphere.sky && !std::getenv("X_NOSKY")) DrawSky(pass);
     DrawRuns(pass, Phase::Clear);
   }
   glBindVertexArray(0);
@@ -854,15 +874,23 @@ void GlDevice::DrawRuns(const MeshPass& pass, Phase phase) {
         glUniform1i(program.lit, lit);
       }
     }
+    if (std::getenv("X_DEBUG") && frame_ == static_cast<uint64_t>(std::atoi(std::getenv("X_DEBUG"))))
+      std::fprintf(
+          stderr, "phase %d group verts %zu count %u batch %d still %d recv %d casts %d lit %d outl %g groupsize %zu\n",
+          (int)phase, run.mesh->vertices.size(), run.count, run.batchable, run.still, run.receivesShadow,
+          run.castsShadow, run.lit, run.outline, group_.size());
     DrawGroup(pass, run);
   });
 }
 
 void GlDevice::DrawSky(const MeshPass& pass) {
-  UseFor(Way::Sky, false, pass);
+  // Enough bands that the gradient's bends do not show.
+  constexpr int kBands = 24;
+  Program& program = UseFor(Way::Sky, false, pass);
+  glUniform1f(program.skyBands, static_cast<float>(kBands));
   glBindVertexArray(skyArray_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  CountDraw(1);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 2 * (kBands + 1));
+  CountDraw(2 * kBands);
 }
 
 void GlDevice::DrawInstanced(const DrawRun& run) {

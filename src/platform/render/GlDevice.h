@@ -48,6 +48,8 @@ class GlDevice {
   enum class Way : uint8_t {
     SolidMesh,
     SolidBatch,
+    ShadowedMesh,  ///< solid, where the light's shadow may fall
+    ShadowedBatch,
     ClearMesh,  ///< blended, depth kept
     ClearBatch,
     OutlineMesh,

@@ -6,16 +6,23 @@ namespace chimera::shaders {
 
 // What a surface's vertices work out for its pixels. Facing the light, the rim, the fog and the
 // place in the shadow map are all smooth over these low, rounded shapes, so they are worked out
-// per vertex: software GL spends most of a frame shading pixels, and so do phones. The pixels
-// only turn them into the toon ramp and read the shadow map.
+// per vertex, and folded into two colours: what the surface shows without the light's direct
+// light (ambient, rim and fog) and what the direct light adds at full strength. Software GL
+// spends most of a frame shading pixels, and so do phones: the pixels only step the toon ramp
+// and read the shadow map.
 inline constexpr const char* kSurfaceVertex = R"(
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uEye;
+uniform bool uLit;
 uniform vec3 uTowardLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 uniform vec2 uFog;  // start, 1 / (end - start); 0 for no fog
-out vec4 vColor;
-out vec4 vShade;  // facing the light, rim, fog, toon
+uniform vec3 uFogColor;
+out vec4 vBase;
+out vec3 vDirect;
+out vec2 vRamp;  // a share of the direct light as it is, and the facing the toon step reads
 out vec3 vShadowCoord;
 // A second colour laid over the first by the mesh's own coordinates.
 vec4 Paint(vec4 color, vec4 second, vec4 surface, vec3 local, vec3 localNormal) {
@@ -38,10 +45,23 @@ void Surface(vec3 world, vec3 normal, vec4 color, vec4 surface) {
   vec3 n = normalize(normal);
   vec3 toEye = uEye - world;
   float distance = length(toEye);
-  float rim = 1.0 - max(dot(n, toEye / max(distance, 1e-4)), 0.0);
-  vColor = color;
-  vShade = vec4(dot(n, uTowardLight), rim * rim * rim * surface.z,
-                uFog.y > 0.0 ? clamp((distance - uFog.x) * uFog.y, 0.0, 1.0) : 0.0, surface.w);
+  float fog = uFog.y > 0.0 ? clamp((distance - uFog.x) * uFog.y, 0.0, 1.0) : 0.0;
+  vec3 base = color.rgb;
+  vec3 direct = vec3(0.0);
+  vRamp = vec2(0.0, -1.0);
+  if (uLit) {
+    float facing = dot(n, uTowardLight);
+    float plain = max(facing, 0.0);
+    float rim = 1.0 - max(dot(n, toEye / max(distance, 1e-4)), 0.0);
+    rim *= rim;
+    base = color.rgb * uAmbient + rim * rim * surface.z * (uLightColor * 0.3 + 0.15);
+    direct = color.rgb * uLightColor;
+    // The toon ramp: a soft step from the shade to the lit side, with a little of the plain
+    // facing left in so that round shapes keep their roundness.
+    vRamp = surface.w > 0.5 ? vec2(plain * 0.2, facing) : vec2(plain, -1.0);
+  }
+  vBase = vec4(mix(base, uFogColor, fog), color.a);
+  vDirect = direct * (1.0 - fog);
   // Pushed a little along the normal, a surface never shadows itself.
   vec4 shadow = uLightViewProjection * vec4(world + n * 0.04, 1.0);
   vShadowCoord = shadow.xyz * 0.5 + 0.5;
@@ -79,41 +99,29 @@ layout(location = 3) in vec4 aSurface;
 void main() { Surface(aPosition, aNormal, aColor, vec4(0.0, 0.0, aSurface.z * 4.0, aSurface.w)); }
 )";
 
-// The toon ramp: a soft step from the shade to the lit side, with a little of the plain facing
-// left in so that round shapes keep their roundness; the shadow map takes the direct light away.
 inline constexpr const char* kSurfaceFragment = R"(
-in vec4 vColor;
-in vec4 vShade;
+in vec4 vBase;
+in vec3 vDirect;
+in vec2 vRamp;
+out vec4 fragColor;
+void main() { fragColor = vec4(vBase.rgb + vDirect * (vRamp.x + 0.8 * smoothstep(-0.02, 0.12, vRamp.y)), vBase.a); }
+)";
+
+// The same, where the light's shadow may fall: reading the map costs more than all the rest of
+// a pixel, so only what lies within the shadow's reach reads it. One filtered read blends the
+// lit-or-not of four texels: a soft edge.
+inline constexpr const char* kShadowedSurfaceFragment = R"(
+in vec4 vBase;
+in vec3 vDirect;
+in vec2 vRamp;
 in vec3 vShadowCoord;
-uniform bool uLit;
-uniform bool uShadowed;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec3 uShadow;  // tap spacing in texture units (x, y), strength
+uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
-float Unshadowed() {
-  if (!uShadowed) return 1.0;
-  vec3 c = vShadowCoord;
-  if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
-  // Four filtered taps: each already blends four texels, so the edge is soft over a few texels.
-  float lit = texture(uShadowMap, c + vec3(-uShadow.x, -uShadow.y, 0.0)) +
-              texture(uShadowMap, c + vec3(uShadow.x, -uShadow.y, 0.0)) +
-              texture(uShadowMap, c + vec3(-uShadow.x, uShadow.y, 0.0)) +
-              texture(uShadowMap, c + vec3(uShadow.x, uShadow.y, 0.0));
-  return 1.0 - uShadow.z * (1.0 - lit * 0.25);
-}
 void main() {
-  vec3 rgb = vColor.rgb;
-  if (uLit) {
-    float facing = vShade.x;
-    float plain = max(facing, 0.0);
-    float ramp = smoothstep(-0.02, 0.12, facing) * 0.8 + plain * 0.2;
-    float direct = mix(plain, ramp, vShade.w) * Unshadowed();
-    rgb = rgb * (uAmbient + uLightColor * direct) + vShade.y * (uLightColor * 0.35 + 0.25);
-  }
-  fragColor = vec4(mix(rgb, uFogColor, vShade.z), vColor.a);
+  float direct = vRamp.x + 0.8 * smoothstep(-0.02, 0.12, vRamp.y);
+  direct *= 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadowCoord));
+  fragColor = vec4(vBase.rgb + vDirect * direct, vBase.a);
 }
 )";
 
@@ -189,31 +197,24 @@ inline constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
-// One triangle over the whole screen at the far plane, drawn after the solid scene so that only
-// what nothing covers is shaded: the sky's colour by how far above or below the horizon each
-// pixel looks.
+// Bands across the whole screen at the far plane, drawn after the solid scene so that only what
+// nothing covers is shaded: the sky's colour by how far above or below the horizon each band's
+// edge looks, blended across the band.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uEye;
-out vec3 vDirection;
-void main() {
-  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
-  vDirection = far.xyz / far.w - uEye;
-  gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec3 vDirection;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
-out vec4 fragColor;
+uniform float uSkyBands;
+out vec4 vColor;
 void main() {
-  float up = normalize(vDirection).y;
+  vec2 corner = vec2((gl_VertexID & 1) == 1 ? 1.0 : -1.0, float(gl_VertexID / 2) / uSkyBands * 2.0 - 1.0);
+  vec4 far = uInverseViewProjection * vec4(0.0, corner.y, 1.0, 1.0);
+  float up = normalize(far.xyz / far.w - uEye).y;
   vec3 rgb = up > 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(up)) : mix(uSkyHorizon, uSkyBottom, sqrt(-up));
-  fragColor = vec4(rgb, 1.0);
+  vColor = vec4(rgb, 1.0);
+  gl_Position = vec4(corner, 1.0, 1.0);
 }
 )";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -75,7 +76,7 @@ void RemoveFrom(std::vector<T*>& list, T& item) {
 struct Graphics::Item {
   const Mesh* mesh;
   uint64_t meshIdentity;
-  bool lit, transparent, mirrored, casts, patterned, still;
+  bool lit, transparent, mirrored, casts, receives, patterned, still;
   float outline;
   int renderOrder;
   float depth;        // along the camera's forward
@@ -84,7 +85,8 @@ struct Graphics::Item {
 
   bool SameRun(const Item& o) const {
     return meshIdentity == o.meshIdentity && lit == o.lit && transparent == o.transparent && mirrored == o.mirrored &&
-           casts == o.casts && patterned == o.patterned && outline == o.outline && still == o.still;
+           casts == o.casts && receives == o.receives && patterned == o.patterned && outline == o.outline &&
+           still == o.still;
   }
   bool operator<(const Item& o) const {
     // Opaque first, grouped by what batches together; then transparent back to front within
@@ -94,8 +96,9 @@ struct Graphics::Item {
       if (renderOrder != o.renderOrder) return renderOrder < o.renderOrder;
       if (depth != o.depth) return depth > o.depth;
     }
-    return std::tie(meshIdentity, lit, mirrored, casts, patterned, outline, still, instance) <
-           std::tie(o.meshIdentity, o.lit, o.mirrored, o.casts, o.patterned, o.outline, o.still, o.instance);
+    return std::tie(meshIdentity, lit, mirrored, casts, receives, patterned, outline, still, instance) <
+           std::tie(o.meshIdentity, o.lit, o.mirrored, o.casts, o.receives, o.patterned, o.outline, o.still,
+                    o.instance);
   }
 };
 
@@ -254,11 +257,10 @@ void Graphics::BuildScene(const Camera& camera) {
     scene_.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                          light->color.b * light->intensity, 1};
     scene_.ambient = light->ambientColor;
-    if (light->shadows && light->shadowDistance > 0) {
+    if (light->shadows && light->shadowDistance > 0 && !std::getenv("X_NOSHADOW")) {
       scene_.shadow.enabled = true;
       scene_.shadow.viewProjection =
           FitShadow(camera, scene_.towardLight, light->shadowDistance, GlDevice::kShadowMapSize);
-      scene_.shadow.softness = light->shadowSoftness;
       scene_.shadow.strength = light->shadowStrength;
     }
     break;
@@ -273,6 +275,8 @@ void Graphics::BuildScene(const Camera& camera) {
   }
 
   const Frustum frustum(scene_.viewProjection);
+  // What lies outside the shadow's box neither casts into it nor has a shadow to show.
+  const Frustum shadowBox(scene_.shadow.enabled ? scene_.shadow.viewProjection : Matrix4x4::Identity());
   // How many pixels one world unit covers at a distance of one along the camera's forward.
   const float pixelsPerUnitAtOne =
       static_cast<float>(camera.pixelHeight()) / (2.0f * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
@@ -308,6 +312,7 @@ void Graphics::BuildScene(const Camera& camera) {
     mesh = renderer->MeshForScreenSize(pixels);
     if (!mesh || mesh->triangles.empty()) continue;
     const bool mirrored = Mirrored(model);
+    const bool inShadow = scene_.shadow.enabled && !shadowBox.Excludes(centre, radius);
     // Stillness matters only to meshes small enough to batch, and splits runs only there.
     const bool still = mesh->vertices.size() <= kBatchVertices && renderer->drawnBefore_ &&
                        std::memcmp(renderer->drawnModel_.m, model.m, sizeof(model.m)) == 0;
@@ -323,10 +328,11 @@ void Graphics::BuildScene(const Camera& camera) {
                 lit,
                 transparent,
                 mirrored,
-                renderer->castShadows && lit && !transparent,
+                renderer->castShadows && lit && !transparent && inShadow && !std::getenv("X_NOCAST"),
+                lit && !transparent && inShadow && !std::getenv("X_NORECV"),
                 material && !transparent && material->pattern != MaterialPattern::None,
                 still,
-                material && !transparent ? std::max(material->outlineWidth, 0.0f) : 0.0f,
+                material && !transparent && !std::getenv("X_NOOUTLINE") ? std::max(material->outlineWidth, 0.0f) : 0.0f,
                 renderer->renderOrder,
                 depth,
                 distance,
@@ -347,20 +353,25 @@ void Graphics::BuildScene(const Camera& camera) {
     const Item& item = items_[i];
     scene_.instances[i] = unsorted_[item.instance];
     if (i == 0 || !item.SameRun(items_[i - 1])) {
-      scene_.runs.push_back({item.mesh, item.lit, item.transparent, item.mirrored, static_cast<uint32_t>(i), 0,
-                             item.outline, item.casts, item.patterned, false, item.still});
+      DrawRun& run = scene_.runs.emplace_back();
+      run.mesh = item.mesh;
+      run.lit = item.lit;
+      run.transparent = item.transparent;
+      run.mirrored = item.mirrored;
+      run.first = static_cast<uint32_t>(i);
+      run.outline = item.outline;
+      run.castsShadow = item.casts;
+      run.receivesShadow = item.receives;
+      run.patterned = item.patterned;
+      run.still = item.still;
       runCentre_.push_back(item.centre);
     }
     scene_.runs.back().count += 1;
     runCentre_.back() = std::min(runCentre_.back(), item.centre);
   }
-  for (DrawRun& run : scene_.runs) {
-    // A moving or deforming mesh drawn once costs more to put together each frame than its
-    // draw call.
-    const bool deforms = !run.mesh->boneWeights.empty() || !run.mesh->blendShapes.empty();
-    run.batchable =
-        run.mesh->vertices.size() <= kBatchVertices && !run.patterned && (run.count > 1 || (run.still && !deforms));
-  }
+  // Small meshes go together; what moves is put together anew each frame, apart from what
+  // stands still, which stays put together as it is.
+  for (DrawRun& run : scene_.runs) run.batchable = run.mesh->vertices.size() <= kBatchVertices && !run.patterned;
   // Solid runs that batch together come first, side by side, so that the device puts each kind
   // in one draw call; the others go front to back, so that what they hide fails the depth test
   // before it is shaded. The instances keep their order inside a run, so that a run that did
@@ -372,8 +383,8 @@ void Graphics::BuildScene(const Camera& camera) {
   auto group = [&](uint32_t r) {
     const DrawRun& run = scene_.runs[r];
     const bool b = run.batchable;
-    return std::make_tuple(!b, b && run.lit, b && run.mirrored, b && run.castsShadow, b ? run.outline : 0.0f,
-                           b && run.still);
+    return std::make_tuple(!b, b && run.lit, b && run.mirrored, b && run.castsShadow, b && run.receivesShadow,
+                           b ? run.outline : 0.0f, b && run.still);
   };
   std::stable_sort(runOrder_.begin(), runOrder_.end(), [&](uint32_t a, uint32_t b) {
     const auto ga = group(a), gb = group(b);

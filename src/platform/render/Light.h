@@ -18,8 +18,6 @@ class Light : public Component {
   /// shadowDistance metres away, cast by every renderer that casts shadows.
   bool shadows = false;
   float shadowDistance = 40;
-  /// Texels between the taps that soften the shadow's edge.
-  float shadowSoftness = 1.5f;
   /// How much of the light's direct light a shadow takes away, 0 to 1.
   float shadowStrength = 0.65f;
 

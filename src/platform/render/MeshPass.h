@@ -11,9 +11,10 @@
 
 namespace chimera {
 
-/// Meshes this small (vertices) may be put together on the CPU, in world space, into one draw
-/// call with other small meshes drawn alike.
-inline constexpr size_t kBatchVertices = 300;
+/// Meshes this small (vertices) are put together on the CPU, in world space, into one draw call
+/// with the other small meshes drawn alike: a few thousand vertices cost less to move there each
+/// frame than a draw call each.
+inline constexpr size_t kBatchVertices = 600;
 
 /// One drawn copy of a mesh.
 struct MeshInstance {
@@ -38,10 +39,12 @@ struct DrawRun {
   float outline = 0;
   /// Drawn into the light's shadow map.
   bool castsShadow = false;
+  /// Lies where the light's shadow may fall, so its pixels read the shadow map.
+  bool receivesShadow = false;
   /// A pattern needs the mesh's own coordinates, which only instanced drawing keeps.
   bool patterned = false;
   /// Put together with the runs beside it that are drawn alike, into one draw call: a small mesh
-  /// drawn more than once, or once and standing still, without a pattern.
+  /// without a pattern.
   bool batchable = false;
   /// None of its instances moved since the last frame: a batch of still runs stays as it is.
   bool still = false;
@@ -51,7 +54,6 @@ struct DrawRun {
 struct ShadowView {
   bool enabled = false;
   Matrix4x4 viewProjection;  ///< world to the light's clip space
-  float softness = 1.5f;     ///< texels between the taps that soften the edge
   float strength = 1.0f;     ///< 1 takes all the light's direct light away, 0 none
 };
 

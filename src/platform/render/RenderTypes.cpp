@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Environment.h"
+#include "platform/render/FlashTint.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -95,8 +96,12 @@ void RegisterRenderTypes() {
       .Field<&Light::ambientColor>("ambientColor")
       .Field<&Light::shadows>("shadows")
       .Field<&Light::shadowDistance>("shadowDistance")
-      .Field<&Light::shadowSoftness>("shadowSoftness")
       .Field<&Light::shadowStrength>("shadowStrength");
+  Reflect<FlashTint>("FlashTint")
+      .Base<Component>()
+      .Field<&FlashTint::color>("color")
+      .Field<&FlashTint::duration>("duration")
+      .Method<&FlashTint::Play>("Play");
   Reflect<Environment>("Environment")
       .Base<Component>()
       .Field<&Environment::skyTop>("skyTop")

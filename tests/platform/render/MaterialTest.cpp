@@ -77,7 +77,7 @@ TEST(MaterialTest, RenderersOfOneShapeAndWayOfDrawingShareOneBatch) {
   EXPECT_EQ(graphics.stats().renderers, 28);
   // Lit boxes in two colours, unlit boxes, and the panes back to front.
   EXPECT_EQ(graphics.stats().batches, 3);
-  EXPECT_EQ(graphics.stats().drawCalls, 0);
+  EXPECT_EQ(graphics.stats().gl.drawCalls, 0);
 }
 
 TEST(MaterialTest, FarAwayShapesAreDrawnCoarserAndUnseenOnesNotAtAll) {
