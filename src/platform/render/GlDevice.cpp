@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -319,20 +317,7 @@ bool GlDevice::Init(std::string& error) {
     return false;
   }
   for (const ProgramSource& source : kProgramSources) {
-    const char* fragment = source.fragment;
-    static const char* variants[] = {
-        "in vec4 vBase; out vec4 fragColor; void main() { fragColor = vBase; }",
-        "in vec4 vBase; in vec3 vDirect; in vec2 vRamp; out vec4 fragColor; void main() { fragColor = vec4(vBase.rgb + "
-        "vDirect * vRamp.x, vBase.a); }",
-        "in vec4 vBase; in vec3 vDirect; in vec2 vRamp; out vec4 fragColor; void main() { fragColor = vec4(vBase.rgb + "
-        "vDirect * (vRamp.x + 0.8 * smoothstep(-0.02, 0.12, vRamp.y)), vBase.a); }",
-        "in vec4 vBase; in vec3 vDirect; in vec2 vRamp; in vec3 vShadowCoord; uniform highp sampler2DShadow "
-        "uShadowMap; out vec4 fragColor; void main() { fragColor = vec4(vBase.rgb + vDirect * vRamp.x * "
-        "texture(uShadowMap, vShadowCoord), vBase.a); }",
-    };
-    if (const char* v = std::getenv("X_FRAG"); v && fragment == shaders::kSurfaceFragment)
-      fragment = variants[std::atoi(v)];
-    GLuint program = Link(source.vertexShared, source.vertex, fragment, error);
+    GLuint program = Link(source.vertexShared, source.vertex, source.fragment, error);
     if (!program) return false;
     programs_.push_back(std::make_unique<Program>(program, static_cast<ProgramKind>(programs_.size())));
     const Program& made = *programs_.back();
@@ -850,7 +835,7 @@ void GlDevice::DrawMeshes(const MeshPass& pass) {
     // is see-through, so that it blends over all of it.
     DrawRuns(pass, Phase::Solid);
     DrawRuns(pass, Phase::Outlines);
-    if (pass.atmosphere.sky && !std::getenv("X_NOSKY")) DrawSky(pass);
+    if (pass.atmosphere.sky) DrawSky(pass);
     DrawRuns(pass, Phase::Clear);
   }
   glBindVertexArray(0);
@@ -874,11 +859,6 @@ void GlDevice::DrawRuns(const MeshPass& pass, Phase phase) {
         glUniform1i(program.lit, lit);
       }
     }
-    if (std::getenv("X_DEBUG") && frame_ == static_cast<uint64_t>(std::atoi(std::getenv("X_DEBUG"))))
-      std::fprintf(
-          stderr, "phase %d group verts %zu count %u batch %d still %d recv %d casts %d lit %d outl %g groupsize %zu\n",
-          (int)phase, run.mesh->vertices.size(), run.count, run.batchable, run.still, run.receivesShadow,
-          run.castsShadow, run.lit, run.outline, group_.size());
     DrawGroup(pass, run);
   });
 }

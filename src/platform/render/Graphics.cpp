@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -257,7 +256,7 @@ void Graphics::BuildScene(const Camera& camera) {
     scene_.lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
                          light->color.b * light->intensity, 1};
     scene_.ambient = light->ambientColor;
-    if (light->shadows && light->shadowDistance > 0 && !std::getenv("X_NOSHADOW")) {
+    if (light->shadows && light->shadowDistance > 0) {
       scene_.shadow.enabled = true;
       scene_.shadow.viewProjection =
           FitShadow(camera, scene_.towardLight, light->shadowDistance, GlDevice::kShadowMapSize);
@@ -328,11 +327,11 @@ void Graphics::BuildScene(const Camera& camera) {
                 lit,
                 transparent,
                 mirrored,
-                renderer->castShadows && lit && !transparent && inShadow && !std::getenv("X_NOCAST"),
-                lit && !transparent && inShadow && !std::getenv("X_NORECV"),
+                renderer->castShadows && lit && !transparent && inShadow,
+                lit && !transparent && inShadow,
                 material && !transparent && material->pattern != MaterialPattern::None,
                 still,
-                material && !transparent && !std::getenv("X_NOOUTLINE") ? std::max(material->outlineWidth, 0.0f) : 0.0f,
+                material && !transparent ? std::max(material->outlineWidth, 0.0f) : 0.0f,
                 renderer->renderOrder,
                 depth,
                 distance,
