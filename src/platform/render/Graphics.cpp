@@ -79,7 +79,7 @@ struct Graphics::Item {
   float outline;
   int renderOrder;
   float depth;        // along the camera's forward
-  float centre;       // of the bounds, along the camera's forward
+  float centre;       // the far side of the bounds, along the camera's forward
   uint32_t instance;  // into unsorted_
 
   bool SameRun(const Item& o) const {
@@ -322,20 +322,13 @@ void Graphics::BuildScene(const Camera& camera) {
       const Material* material = slot.Get();
       const bool lit = material ? material->lit : false;
       const bool transparent = material ? material->transparent : false;
-      Item item{mesh,
-                mesh->identity.value(),
-                lit,
-                transparent,
-                mirrored,
-                renderer->castShadows && lit && !transparent && inShadow,
-                lit && !transparent && inShadow,
-                material && !transparent && material->pattern != MaterialPattern::None,
-                still,
-                material && !transparent ? std::max(material->outlineWidth, 0.0f) : 0.0f,
-                renderer->renderOrder,
-                depth,
-                distance,
-                static_cast<uint32_t>(unsorted_.size())};
+      Item item{mesh, mesh->identity.value(), lit, transparent, mirrored,
+                renderer->castShadows && lit && !transparent && inShadow, lit && !transparent && inShadow,
+                material && !transparent && material->pattern != MaterialPattern::None, still,
+                material && !transparent ? std::max(material->outlineWidth, 0.0f) : 0.0f, renderer->renderOrder, depth,
+                // By its far side, the ground comes after the road lying on it, and the road
+                // after what stands on it, so that they are shaded only where they show.
+                distance + radius, static_cast<uint32_t>(unsorted_.size())};
       unsorted_.emplace_back();
       FillInstance(unsorted_.back(), model, material ? material->color : kMissingMaterial, material);
       items_.push_back(item);

@@ -74,7 +74,7 @@ void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
     sway_ = Vector3(std::sin(shakeAge_ * 67.0f), std::sin(shakeAge_ * 83.0f + 1.3f), 0) * fade;
     shakeAge_ += deltaTime;
   }
-  if (pushAge_ < pushTime && pushTime > 0) {
+  if (pushStrength_ > 0 && pushAge_ < pushTime) {
     // In over the first fifth, back over the rest.
     const float t = pushAge_ / pushTime;
     const float amount =
@@ -82,6 +82,7 @@ void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
     sway_ = sway_ + Vector3::Forward() * (pushStrength_ * amount);
     state.fieldOfView *= 1 - 0.1f * amount;
     pushAge_ += deltaTime;
+    if (pushAge_ >= pushTime) pushStrength_ = 0;
   }
   transform().SetPositionAndRotation(state.position + state.rotation * sway_, state.rotation);
   if (Camera* camera = gameObject().GetComponent<Camera>()) camera->fieldOfView = state.fieldOfView;

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/TempDirectory.h"
-#include "testing/TestRegistration.h"
 #include "platform/core/CoreTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -18,6 +16,8 @@
 #include "platform/render/BillboardDrawList.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTypes.h"
+#include "testing/TempDirectory.h"
+#include "testing/TestRegistration.h"
 
 namespace chimera::testing {
 
@@ -113,7 +113,8 @@ TEST_F(ParticleTest, WorldParticlesStayWhereTheyWereMadeAndLocalOnesFollowTheEmi
     const auto& sprites = engine.Get<BillboardDrawList>().billboards;
     ASSERT_EQ(sprites.size(), 1u);
     const Vector3 expected = std::string(space) == "World" ? Vector3(0, 1, 0) : Vector3(5, 1, 0);
-    EXPECT_LT(Vector3::Distance(sprites[0].position, expected), 1e-4f) << sprites[0].position.x << ", " << sprites[0].position.y;
+    EXPECT_LT(Vector3::Distance(sprites[0].position, expected), 1e-4f)
+        << sprites[0].position.x << ", " << sprites[0].position.y;
   }
 }
 
@@ -136,7 +137,8 @@ TEST_F(ParticleTest, ABadEmitterFieldIsReportedWithItsPlace) {
     const char* problem;
   };
   const Case cases[] = {
-      {R"("particle": { "lifetime": 0 })", "Sparks.json: Sparks: ParticleEmitter.particle: lifetime must be above zero (got 0)"},
+      {R"("particle": { "lifetime": 0 })",
+       "Sparks.json: Sparks: ParticleEmitter.particle: lifetime must be above zero (got 0)"},
       {R"("particle": { "spread": 200 })", "spread must be between 0 and 180 degrees (got 200)"},
       {R"("particle": { "direction": [0, 0, 0] })", "direction must point somewhere"},
       {R"("emission": { "maxParticles": 5000 })", "maxParticles must be between 1 and 1000 (got 5000)"},
