@@ -4,6 +4,7 @@
 #include "flow/BlobShadow.h"
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
+#include "flow/LevelLabel.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
 #include "flow/ModalPanel.h"
@@ -15,6 +16,7 @@
 #include "flow/ShowUnlockedPart.h"
 #include "flow/SoundCue.h"
 #include "flow/TapTrigger.h"
+#include "flow/TrackProgress.h"
 #include "flow/TutorialCue.h"
 #include "flow/TutorialHand.h"
 #include "flow/UIManager.h"
@@ -77,6 +79,7 @@ void RegisterFlowTypes() {
       .Field<&LevelManager::EnemyGotHit>("EnemyGotHit")
       .Field<&LevelManager::PlayerGotHit>("PlayerGotHit")
       .Field<&LevelManager::lastPunch>("lastPunch")
+      .Field<&LevelManager::lastBlow>("lastBlow")
       .Field<&LevelManager::playerLife>("playerLife")
       .Field<&LevelManager::enemyLife>("enemyLife")
       .Field<&LevelManager::gameover>("gameover")
@@ -137,6 +140,10 @@ void RegisterFlowTypes() {
       .Field<&UIManager::playerTotalLife>("playerTotalLife")
       .Field<&UIManager::finalPunchSlider>("finalPunchSlider")
       .Field<&UIManager::targetValue>("targetValue")
+      .Field<&UIManager::outcomePanelDelay>("outcomePanelDelay")
+      .Field<&UIManager::loseReason>("loseReason")
+      .Field<&UIManager::noArmsReason>("noArmsReason")
+      .Field<&UIManager::noLifeReason>("noLifeReason")
       .Method<&UIManager::UpdateSlider>("UpdateSlider")
       .Method<static_cast<void (UIManager::*)(float)>(&UIManager::ENEMEY_LIFE)>("ENEMEY_LIFE")
       .Method<static_cast<void (UIManager::*)(float)>(&UIManager::PLAYER_LIFE)>("PLAYER_LIFE")
@@ -145,7 +152,9 @@ void RegisterFlowTypes() {
       .Method<&UIManager::GameWin>("GameWin")
       .Method<&UIManager::ShowFinalPunch>("ShowFinalPunch")
       .Method<&UIManager::ShowGameWinPanel>("ShowGameWinPanel")
-      .Method<&UIManager::GameLose>("GameLose");
+      .Method<&UIManager::GameLose>("GameLose")
+      .Method<&UIManager::RevealGameWinPanel>("RevealGameWinPanel")
+      .Method<&UIManager::RevealGameLosePanel>("RevealGameLosePanel");
 
   Reflect<TutorialHand>("TutorialHand")
       .Base<Component>()
@@ -161,6 +170,12 @@ void RegisterFlowTypes() {
       .Field<&TutorialHand::loopType>("loopType")
       .Method<&TutorialHand::SetFrom>("SetFrom")
       .Method<&TutorialHand::SetTo>("SetTo");
+  Reflect<LevelLabel>("LevelLabel").Base<Component>().Field<&LevelLabel::prefix>("prefix");
+  Reflect<TrackProgress>("TrackProgress")
+      .Base<Component>()
+      .Field<&TrackProgress::fill>("fill")
+      .Field<&TrackProgress::marker>("marker")
+      .Field<&TrackProgress::finishName>("finishName");
   Reflect<AwakeEvents>("AwakeEvents").Base<Component>().Field<&AwakeEvents::onAwake>("onAwake");
   Reflect<TutorialCue>("TutorialCue")
       .Base<Component>()

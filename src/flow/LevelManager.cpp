@@ -25,6 +25,7 @@ void LevelManager::Start() {
   const int count = static_cast<int>(levels.size());
   // A stored number below zero can only come from a damaged store: play as if nothing was won.
   if (level < 0) level = 0;
+  won_ = level;
   if (level >= count) level = engine().random().Range(0, count);
   for (LevelData& entry : levels) {
     if (entry.level) entry.level->gameObject().SetActive(false);

@@ -47,6 +47,9 @@ class LevelManager : public Component {
   CallbackEvent PlayerGotHit;
   /// The strength of the villain's latest punch on the player; set by DamagePlayer.
   float lastPunch = 0;
+  /// The villain life the latest tap removed: the tap's damage as much as the villain takes of
+  /// it; set by DamageEnemy.
+  float lastBlow = 0;
   /// The player's life, from 100; hits take from it and the shown meter writes back into it.
   float playerLife = 100;
   /// The villain's life as its meter shows it, from 100; only the meter step writes it.
@@ -57,6 +60,10 @@ class LevelManager : public Component {
   Ref<Level> currentLevel;
   /// The active level's number, an index into levels; fixed for the attempt.
   int level = 0;
+
+  /// The level as the player counts it: 1 for the first, one more for every level won before
+  /// this attempt, counting on after the catalogue's last level, where levels are drawn at random.
+  int LevelNumber() const { return won_ + 1; }
 
   /// Becomes the live manager with full lives.
   void Awake() override;
@@ -93,6 +100,8 @@ class LevelManager : public Component {
   /// CopyAt, then shows the part's variant on the copy.
   void CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
                    BodyPart* part);
+
+  int won_ = 0;  // the levels won before this attempt
 };
 
 }  // namespace chimera

@@ -2,6 +2,7 @@
 
 #include "LevelFixture.h"
 #include "flow/GameAnalytics.h"
+#include "flow/LevelLabel.h"
 
 namespace chimera::testing {
 namespace {
@@ -57,13 +58,18 @@ TEST_F(LevelManagerTest, LaysOutTheChosenLevelsPartsOnItsHolders) {
   EXPECT_EQ(ShownAt(second.level->bodyHolders), (std::vector<std::string>{"", "", ""}));
 }
 
-TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsRead) {
+TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsReadAndCountedOn) {
   struct Case {
     int stored;    // -100: absent
     int expected;  // -1: any random level
     int reported;
+    const char* shown;  // what the level label says: the count goes on past the last level
   };
-  const Case cases[] = {{-100, 0, 0}, {1, 1, 1}, {7, -1, 7}, {5, -1, 5}, {-3, 0, -3}};
+  const Case cases[] = {{-100, 0, 0, "Level 1"},
+                        {1, 1, 1, "Level 2"},
+                        {7, -1, 7, "Level 8"},
+                        {5, -1, 5, "Level 6"},
+                        {-3, 0, -3, "Level 1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE("stored " + std::to_string(c.stored));
     LevelFixture fixture;
@@ -74,7 +80,11 @@ TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsRead) {
     if (c.stored != -100) fixture.world.settings->SetInt("level", c.stored);
     GameObject& bridge = fixture.world.Make("Analytics");
     bridge.AddComponent<GameAnalytics>();
-    fixture.world.Step();
+    GameObject& badge = fixture.world.Make("LevelBadge");
+    TextLabel& label = badge.AddComponent<TextLabel>();
+    badge.AddComponent<LevelLabel>();
+    fixture.world.Step(2);
+    EXPECT_EQ(label.text(), c.shown);
     if (c.expected >= 0) {
       EXPECT_EQ(fixture.manager->level, c.expected);
     }

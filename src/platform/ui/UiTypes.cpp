@@ -57,7 +57,9 @@ void RegisterUiTypes() {
       .Field<&Canvas::renderMode>("renderMode")
       .Field<&Canvas::sortOrder>("sortOrder")
       .Field<&Canvas::referenceResolution>("referenceResolution")
-      .Field<&Canvas::worldUnitsPerUnit>("worldUnitsPerUnit");
+      .Field<&Canvas::worldUnitsPerUnit>("worldUnitsPerUnit")
+      .Field<&Canvas::alpha>("alpha")
+      .Field<&Canvas::declutter>("declutter");
 
   Reflect<Graphic>("Graphic").Base<Component>().Field<&Graphic::color>("color").Field<&Graphic::raycastTarget>(
       "raycastTarget");
@@ -73,6 +75,9 @@ void RegisterUiTypes() {
       .Field<&TextLabel::fontSize>("fontSize")
       .Field<&TextLabel::alignment>("alignment")
       .Field<&TextLabel::spriteSet>("spriteSet")
+      .Field<&TextLabel::outlineColor>("outlineColor")
+      .Field<&TextLabel::outlineWidth>("outlineWidth")
+      .Field<&TextLabel::keepOnScreen>("keepOnScreen")
       .Method<&TextLabel::SetText>("SetText");
 
   Reflect<Selectable>("Selectable")
@@ -80,6 +85,7 @@ void RegisterUiTypes() {
       .Field<&Selectable::interactable>("interactable")
       .Field<&Selectable::targetGraphic>("targetGraphic")
       .Field<&Selectable::pressedColor>("pressedColor")
+      .Field<&Selectable::armDelay>("armDelay")
       .Method<&Selectable::SetInteractable>("SetInteractable");
   Reflect<Button>("Button").Base<Selectable>().Field<&Button::onClick>("onClick");
   Reflect<Slider>("Slider")

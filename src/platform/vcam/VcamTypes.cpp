@@ -17,9 +17,11 @@ void RegisterVcamTypes() {
       .Field<&VirtualCamera::follow>("follow")
       .Field<&VirtualCamera::lookAt>("lookAt")
       .Field<&VirtualCamera::followOffset>("followOffset")
+      .Field<&VirtualCamera::lookAtOffset>("lookAtOffset")
       .Field<&VirtualCamera::damping>("damping")
       .Field<&VirtualCamera::fieldOfView>("fieldOfView")
-      .Field<&VirtualCamera::shakeGain>("shakeGain");
+      .Field<&VirtualCamera::shakeGain>("shakeGain")
+      .Method<&VirtualCamera::Hold>("Hold");
   Reflect<MixingCamera>("MixingCamera").Base<VirtualCamera>().Field<&MixingCamera::weights>("weights");
   Reflect<CameraBrain>("CameraBrain")
       .Base<Component>()
