@@ -32,6 +32,12 @@ constexpr unsigned kPlainQuads = ~0u;
 constexpr int kOverlayLookBack = 32;
 // The mesh programs read the shadow map from this unit; every other texture uses unit 0.
 constexpr int kShadowUnit = 1;
+// Desktop GL's query of the samples that pass; GLES (and so WebGL) has none, and never asks.
+#ifdef GL_SAMPLES_PASSED
+constexpr GLenum kSamplesPassed = GL_SAMPLES_PASSED;
+#else
+constexpr GLenum kSamplesPassed = 0x8914;
+#endif
 // The sprite atlas: cells of this many texels, two by two.
 constexpr int kSpriteCell = 64;
 
@@ -431,7 +437,7 @@ void GlDevice::CreateSpriteAtlas() {
           alpha = std::clamp(1 - std::fabs(r - 0.8f) * 9, 0.0f, 1.0f);
           break;
       }
-      texels[(static_cast<size_t>(y) * size + x) * 4 + 3] = Unorm(alpha);
+      texels[static_cast<size_t>(y * size + x) * 4 + 3] = Unorm(alpha);
     }
   }
   glGenTextures(1, &spriteAtlas_);
@@ -899,8 +905,8 @@ GlDevice::Batch* GlDevice::BatchFor(const MeshPass& pass, const std::vector<cons
   groupInstances_.clear();
   for (const DrawRun* run : group) {
     parts_.push_back({run->mesh->identity.value(), run->mesh->version, run->count});
-    groupInstances_.insert(groupInstances_.end(), pass.instances.begin() + run->first,
-                           pass.instances.begin() + run->first + run->count);
+    const MeshInstance* first = pass.instances.data() + run->first;
+    groupInstances_.insert(groupInstances_.end(), first, first + run->count);
   }
   auto sameParts = [&](const Batch& batch, bool versions) {
     if (batch.parts.size() != parts_.size()) return false;
@@ -1216,12 +1222,12 @@ void GlDevice::BeginPixels(bool shadow) {
   if (asked || activeQuery_) return;
   asked = true;
   activeQuery_ = shadow ? queries.shadow : queries.screen;
-  glBeginQuery(GL_SAMPLES_PASSED, activeQuery_);
+  glBeginQuery(kSamplesPassed, activeQuery_);
 }
 
 void GlDevice::EndPixels() {
   if (!activeQuery_) return;
-  glEndQuery(GL_SAMPLES_PASSED);
+  glEndQuery(kSamplesPassed);
   activeQuery_ = 0;
 }
 

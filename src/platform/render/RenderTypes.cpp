@@ -47,7 +47,8 @@ void RegisterRenderTypes() {
                                        {"Cylinder", ShapeKind::Cylinder},
                                        {"Cone", ShapeKind::Cone},
                                        {"Plane", ShapeKind::Plane},
-                                       {"Tube", ShapeKind::Tube}});
+                                       {"Tube", ShapeKind::Tube},
+                                       {"RoundedBox", ShapeKind::RoundedBox}});
   Reflect<MeshShape>("MeshShape")
       .Field<&MeshShape::kind>("kind")
       .Field<&MeshShape::size>("size")
