@@ -55,12 +55,12 @@ std::string ShaderLog(GLuint object, bool program) {
   return text.c_str();
 }
 
-// The body may be preceded by shared text (a function it calls), or by nothing.
-GLuint Compile(GLenum stage, const char* shared, const char* body, std::string& error) {
+// The body may be preceded by its inputs and by shared text (a function it calls), or by nothing.
+GLuint Compile(GLenum stage, const char* inputs, const char* shared, const char* body, std::string& error) {
   const char* header = GlIsDesktop() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-  const char* sources[] = {header, shared, body};
+  const char* sources[] = {header, inputs, shared, body};
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 3, sources, nullptr);
+  glShaderSource(shader, 4, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -72,10 +72,11 @@ GLuint Compile(GLenum stage, const char* shared, const char* body, std::string& 
   return shader;
 }
 
-GLuint Link(const char* vertexShared, const char* vertex, const char* fragment, std::string& error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertexShared, vertex, error);
+GLuint Link(const char* vertexInputs, const char* vertexShared, const char* vertex, const char* fragment,
+            std::string& error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertexInputs, vertexShared, vertex, error);
   if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, "", fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, "", "", fragment, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -127,6 +128,7 @@ enum class ProgramKind : uint8_t {
 };
 
 struct ProgramSource {
+  const char* vertexInputs;
   const char* vertexShared;
   const char* vertex;
   const char* fragment;
@@ -134,20 +136,20 @@ struct ProgramSource {
 
 // By ProgramKind.
 const ProgramSource kProgramSources[] = {
-    {shaders::kSurfaceVertex, shaders::kMeshVertex, shaders::kSurfaceFragment},
-    {shaders::kSurfaceVertex, shaders::kBatchVertex, shaders::kSurfaceFragment},
-    {shaders::kSurfaceVertex, shaders::kMeshVertex, shaders::kShadowedSurfaceFragment},
-    {shaders::kSurfaceVertex, shaders::kBatchVertex, shaders::kShadowedSurfaceFragment},
-    {shaders::kOutlineCommon, shaders::kOutlineMeshVertex, shaders::kOutlineFragment},
-    {shaders::kOutlineCommon, shaders::kOutlineBatchVertex, shaders::kOutlineFragment},
-    {"", shaders::kShadowMeshVertex, shaders::kDepthFragment},
-    {"", shaders::kShadowBatchVertex, shaders::kDepthFragment},
-    {"", shaders::kSkyVertex, shaders::kColorFragment},
-    {"", shaders::kSpriteVertex, shaders::kSpriteFragment},
-    {"", shaders::kLineVertex, shaders::kColorFragment},
-    {"", shaders::kOverlayVertex, shaders::kOverlayFragment},
+    {shaders::kInstancedInputs, shaders::kSurfaceVertex, shaders::kMeshVertex, shaders::kSurfaceFragment},
+    {shaders::kBatchedInputs, shaders::kSurfaceVertex, shaders::kBatchVertex, shaders::kSurfaceFragment},
+    {shaders::kInstancedInputs, shaders::kSurfaceVertex, shaders::kMeshVertex, shaders::kShadowedSurfaceFragment},
+    {shaders::kBatchedInputs, shaders::kSurfaceVertex, shaders::kBatchVertex, shaders::kShadowedSurfaceFragment},
+    {shaders::kInstancedInputs, shaders::kOutlineCommon, shaders::kOutlineMeshVertex, shaders::kOutlineFragment},
+    {shaders::kBatchedInputs, shaders::kOutlineCommon, shaders::kOutlineBatchVertex, shaders::kOutlineFragment},
+    {shaders::kInstancedInputs, "", shaders::kShadowMeshVertex, shaders::kDepthFragment},
+    {shaders::kBatchedInputs, "", shaders::kShadowBatchVertex, shaders::kDepthFragment},
+    {"", "", shaders::kSkyVertex, shaders::kColorFragment},
+    {"", "", shaders::kSpriteVertex, shaders::kSpriteFragment},
+    {"", "", shaders::kLineVertex, shaders::kColorFragment},
+    {"", "", shaders::kOverlayVertex, shaders::kOverlayFragment},
     // Plain-colour quads (a panel, a screen-wide tint) sample nothing.
-    {"", shaders::kOverlayVertex, shaders::kColorFragment},
+    {"", "", shaders::kOverlayVertex, shaders::kColorFragment},
 };
 static_assert(std::size(kProgramSources) == static_cast<size_t>(ProgramKind::Count));
 
@@ -323,7 +325,7 @@ bool GlDevice::Init(std::string& error) {
     return false;
   }
   for (const ProgramSource& source : kProgramSources) {
-    GLuint program = Link(source.vertexShared, source.vertex, source.fragment, error);
+    GLuint program = Link(source.vertexInputs, source.vertexShared, source.vertex, source.fragment, error);
     if (!program) return false;
     programs_.push_back(std::make_unique<Program>(program, static_cast<ProgramKind>(programs_.size())));
     const Program& made = *programs_.back();

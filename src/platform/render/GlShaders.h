@@ -4,6 +4,31 @@
 
 namespace chimera::shaders {
 
+// The vertices of a mesh drawn instanced: its own, then each instance's model matrix, normal
+// matrix, colour, pattern colour and surface (pattern, scale, rim, toon).
+inline constexpr const char* kInstancedInputs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aSecond;
+layout(location = 11) in vec4 aSurface;
+)";
+
+// The vertices of meshes put together on the CPU, already in world space.
+inline constexpr const char* kBatchedInputs = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aSurface;
+)";
+
 // What a surface's vertices work out for its pixels. Facing the light, the rim, the fog and the
 // place in the shadow map are all smooth over these low, rounded shapes, so they are worked out
 // per vertex, and folded into two colours: what the surface shows without the light's direct
@@ -70,18 +95,6 @@ void Surface(vec3 world, vec3 normal, vec4 color, vec4 surface) {
 )";
 
 inline constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormal0;
-layout(location = 7) in vec3 aNormal1;
-layout(location = 8) in vec3 aNormal2;
-layout(location = 9) in vec4 aColor;
-layout(location = 10) in vec4 aSecond;
-layout(location = 11) in vec4 aSurface;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 color = Paint(aColor, aSecond, aSurface, aPosition, normalize(aNormal));
@@ -92,10 +105,6 @@ void main() {
 // Small meshes drawn many times are put together on the CPU already in world space (GL
 // implementations without a GPU instance slowly); they carry no pattern.
 inline constexpr const char* kBatchVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aSurface;
 void main() { Surface(aPosition, aNormal, aColor, vec4(0.0, 0.0, aSurface.z * 4.0, aSurface.w)); }
 )";
 
@@ -145,16 +154,6 @@ void Outline(vec3 world, vec3 normal, vec4 color) {
 )";
 
 inline constexpr const char* kOutlineMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec3 aNormal0;
-layout(location = 7) in vec3 aNormal1;
-layout(location = 8) in vec3 aNormal2;
-layout(location = 9) in vec4 aColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   Outline((model * vec4(aPosition, 1.0)).xyz, mat3(aNormal0, aNormal1, aNormal2) * aNormal, aColor);
@@ -162,9 +161,6 @@ void main() {
 )";
 
 inline constexpr const char* kOutlineBatchVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
 void main() { Outline(aPosition, aNormal, aColor); }
 )";
 
@@ -178,17 +174,11 @@ void main() { fragColor = vec4(mix(uFogColor, vColor.rgb, vColor.a), 1.0); }
 
 // Depth alone, from the light.
 inline constexpr const char* kShadowMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kShadowBatchVertex = R"(
-layout(location = 0) in vec3 aPosition;
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * vec4(aPosition, 1.0); }
 )";
