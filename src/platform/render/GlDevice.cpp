@@ -518,6 +518,13 @@ void GlDevice::WarmUp() {
   const float points[3][kOverlayFloats] = {
       {0, 0, 0, 0, 1, 1, 1, 0.5f}, {2, 0, 1, 0, 1, 1, 1, 0.5f}, {0, 2, 0, 1, 1, 1, 1, 0.5f}};
   const int uploads = counters_.textureUploads;
+  // Software GL also builds apart for drawing while samples are counted, as every pass of a
+  // scene is: the warm-up counts them too, into a query it then forgets.
+  GLuint counting = 0;
+  if (countsPixels_) {
+    glGenQueries(1, &counting);
+    glBeginQuery(kSamplesPassed, counting);
+  }
   for (int w = 0; w < kWayCount; ++w) {
     const Way way = static_cast<Way>(w);
     const WayState& state = StateOf(way);
@@ -580,6 +587,10 @@ void GlDevice::WarmUp() {
     }
   }
   glBindVertexArray(0);
+  if (countsPixels_) {
+    glEndQuery(kSamplesPassed);
+    glDeleteQueries(1, &counting);
+  }
   meshes_.erase(triangle.identity.value());
   batches_.clear();
   // What the warm-up drew is no work of the scene's; the textures made before it are.

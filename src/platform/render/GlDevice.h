@@ -68,7 +68,7 @@ class GlDevice {
   };
   static constexpr int kWayCount = static_cast<int>(Way::Count);
   /// The shadow map's edge in texels.
-  static constexpr int kShadowMapSize = 1024;
+  static constexpr int kShadowMapSize = 512;
 
   /// Compiles the shaders; null with the reason in error.
   static std::unique_ptr<GlDevice> Create(Log& log, std::string& error);

@@ -364,10 +364,10 @@ void Graphics::BuildScene(const Camera& camera) {
   // Small meshes go together; what moves is put together anew each frame, apart from what
   // stands still, which stays put together as it is.
   for (DrawRun& run : scene_.runs) run.batchable = run.mesh->vertices.size() <= kBatchVertices && !run.patterned;
-  // Solid runs that batch together come first, side by side, so that the device puts each kind
-  // in one draw call; the others go front to back, so that what they hide fails the depth test
-  // before it is shaded. The instances keep their order inside a run, so that a run that did
-  // not change stays as the device has it.
+  // Solid runs go front to back, so that what they hide fails the depth test before it is
+  // shaded; runs that batch together go side by side, so that the device puts each kind in one
+  // draw call, and what stands still (the ground, the road, the scenery) comes last. The instances keep their order
+  // inside a run, so that a run that did not change stays as the device has it.
   const auto solid =
       std::find_if(scene_.runs.begin(), scene_.runs.end(), [](const DrawRun& run) { return run.transparent; });
   runOrder_.resize(static_cast<size_t>(solid - scene_.runs.begin()));
@@ -375,8 +375,8 @@ void Graphics::BuildScene(const Camera& camera) {
   auto group = [&](uint32_t r) {
     const DrawRun& run = scene_.runs[r];
     const bool b = run.batchable;
-    return std::make_tuple(!b, b && run.lit, b && run.mirrored, b && run.castsShadow, b && run.receivesShadow,
-                           b ? run.outline : 0.0f, b && run.still);
+    return std::make_tuple(b && run.still, b, b && run.lit, b && run.mirrored, b && run.castsShadow,
+                           b && run.receivesShadow, b ? run.outline : 0.0f);
   };
   std::stable_sort(runOrder_.begin(), runOrder_.end(), [&](uint32_t a, uint32_t b) {
     const auto ga = group(a), gb = group(b);
