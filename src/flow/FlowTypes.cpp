@@ -8,6 +8,7 @@
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
 #include "flow/ModalPanel.h"
+#include "flow/PauseMenu.h"
 #include "flow/PlayAnimationFX.h"
 #include "flow/PopEffect.h"
 #include "flow/PopNumber.h"
@@ -15,6 +16,7 @@
 #include "flow/SetSortingOrder.h"
 #include "flow/ShowUnlockedPart.h"
 #include "flow/SoundCue.h"
+#include "flow/SwitchLabel.h"
 #include "flow/TapTrigger.h"
 #include "flow/TrackProgress.h"
 #include "flow/TutorialCue.h"
@@ -124,6 +126,23 @@ void RegisterFlowTypes() {
       .Field<&BlobShadow::reach>("reach")
       .Field<&BlobShadow::lift>("lift");
   Reflect<ModalPanel>("ModalPanel").Base<Component>().Field<&ModalPanel::hides>("hides");
+  Reflect<PauseMenu>("PauseMenu")
+      .Base<Component>()
+      .Field<&PauseMenu::panel>("panel")
+      .Field<&PauseMenu::OnPaused>("OnPaused")
+      .Field<&PauseMenu::OnResumed>("OnResumed")
+      .Method<&PauseMenu::Pause>("Pause")
+      .Method<&PauseMenu::Resume>("Resume")
+      .Method<&PauseMenu::TogglePause>("TogglePause");
+  Reflect<SwitchLabel>("SwitchLabel")
+      .Base<Component>()
+      .Field<&SwitchLabel::switchName>("switchName")
+      .Field<&SwitchLabel::label>("label")
+      .Field<&SwitchLabel::onText>("onText")
+      .Field<&SwitchLabel::offText>("offText")
+      .Field<&SwitchLabel::caption>("caption")
+      .Field<&SwitchLabel::captionSeconds>("captionSeconds")
+      .Method<&SwitchLabel::Toggle>("Toggle");
   Reflect<SoundCue>("SoundCue").Base<Component>().Method<&SoundCue::Play>("Play");
   Reflect<TapTrigger>("TapTrigger").Base<Component>().Field<&TapTrigger::onTap>("onTap");
   Reflect<UIManager>("UIManager")

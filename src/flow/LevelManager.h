@@ -97,6 +97,10 @@ class LevelManager : public Component {
   void LayOut(const LevelData& entry);
   /// Copies a template at a holder's pose under the holder's parent; null if either is missing.
   GameObject* CopyAt(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list);
+  /// The parts of one kind the level offers: its part set's list, where every claimed part that
+  /// the list lacks takes the place of a part that no level unlocks, so that a claimed part is on
+  /// every table of its kind, also on a level played again at random.
+  std::vector<BodyPart*> Offered(const std::vector<Ref<BodyPart>>& listed, PartType kind) const;
   /// CopyAt, then shows the part's variant on the copy.
   void CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
                    BodyPart* part);

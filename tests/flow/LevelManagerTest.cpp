@@ -119,6 +119,25 @@ TEST_F(LevelManagerTest, TooFewHoldersLaysOutWhatFitsAndSaysSo) {
   EXPECT_EQ(log.Count("handHolders entry 3"), 1);
 }
 
+// A part once claimed is on every table of its kind, also on a level whose part set was written
+// before the part was unlocked (a level played again at random): it takes the place of the first
+// part there that no level unlocks; a table of parts to be claimed has no room for it.
+TEST_F(LevelManagerTest, AClaimedPartTakesThePlaceOfAPartNoLevelUnlocksOnEveryTable) {
+  LevelData first =
+      AddLevel("Level1", {parts["T1"]}, {parts["L1"], parts["L2"]}, {parts["A1"]}, {parts["H1"]}, {parts["H1"]});
+  LevelData second = AddLevel("Level2", {parts["T2"]}, {parts["L3"]}, {parts["A2"]}, {parts["H2"]},
+                              {parts["L3"], parts["H2"], parts["A2"]});
+  AddManagers({first, second});
+  for (const char* name : {"H1", "L3", "H2"}) world.settings->SetInt(name, 1);
+  world.Step();
+  Level& level = *first.level;
+  EXPECT_EQ(ShownAt(level.legHolders), (std::vector<std::string>{"L3", "L2", "L3", "L2"}));
+  EXPECT_EQ(ShownAt(level.headHolders), (std::vector<std::string>{"H1"}));
+  // Unclaimed parts of other levels stay where they are listed.
+  EXPECT_EQ(ShownAt(level.handHolders), (std::vector<std::string>{"A1", "A1"}));
+  EXPECT_EQ(ShownAt(level.bodyHolders), (std::vector<std::string>{"T1"}));
+}
+
 TEST_F(LevelManagerTest, ActivateBodyShowsEveryVariantOfThePartOnly) {
   GameObject& both = Template("Both", {parts["L1"], parts["L2"], parts["L1"]});
   GameObject& copy = engine().Instantiate(both);

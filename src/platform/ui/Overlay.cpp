@@ -268,7 +268,7 @@ void Overlay::RoutePointer() {
   Vector2 point = input->pointerPosition();
   bool over = OwnerOf(Raycast(point)) == control;
   bool begins = std::exchange(pressBegins_, false);
-  bool released = input->GetPointerUp();
+  bool released = input->frame().pointerReleased;
   if (released) pressed_ = nullptr;
   // A failing handler is reported and the game goes on, as with any event list bound in data.
   try {
