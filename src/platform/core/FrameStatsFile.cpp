@@ -84,8 +84,13 @@ void FrameStatsFile::Write(const FrameRecord& record) {
   for (size_t part = 0; part < kFramePartCount; ++part)
     add(std::snprintf(text, sizeof text, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
                       static_cast<double>(record.partMilliseconds[part])));
-  add(std::snprintf(text, sizeof text, ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"scene_loaded\":%s}\n",
-                    record.objects, record.bodies, record.drawCalls, record.sceneLoaded ? "true" : "false"));
+  add(std::snprintf(text, sizeof text, ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"triangles\":%lld",
+                    record.objects, record.bodies, record.drawCalls, record.triangles));
+  add(std::snprintf(text, sizeof text,
+                    ",\"state_changes\":%d,\"texture_uploads\":%d,\"pixels\":%lld,\"shadow_pixels\":%lld",
+                    record.stateChanges, record.textureUploads, record.pixels, record.shadowPixels));
+  add(std::snprintf(text, sizeof text, ",\"screen_pixels\":%lld,\"new_ways\":%d,\"scene_loaded\":%s}\n",
+                    record.screenPixels, record.newWays, record.sceneLoaded ? "true" : "false"));
   std::string error;
   if (file_.Write(line_, error)) return;
   engine_.OutputFailed(error + "; the frame figures end before frame " + std::to_string(record.frame));
