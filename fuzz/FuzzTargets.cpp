@@ -13,8 +13,13 @@
 #include "game/GameOptions.h"
 #include "game/GameTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/JsonContentLoader.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshShape.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/settings/Settings.h"
 
 namespace chimera::fuzz {
@@ -50,13 +55,19 @@ const std::filesystem::path& AssetsCopy() {
   return root;
 }
 
-// Loads the file with a fresh engine; a failed load must report where and leave nothing behind.
-void Load(const std::string& path, bool asScene) {
-  Engine engine;
+// A quiet engine's loader over the copy of the assets.
+JsonContentLoader& LoaderOf(Engine& engine) {
   engine.log().SetEcho(false);
   auto owned = std::make_unique<JsonContentLoader>(AssetsCopy().string());
   JsonContentLoader& loader = *owned;
   engine.SetContentLoader(std::move(owned));
+  return loader;
+}
+
+// Loads the file with a fresh engine; a failed load must report where and leave nothing behind.
+void Load(const std::string& path, bool asScene) {
+  Engine engine;
+  JsonContentLoader& loader = LoaderOf(engine);
   std::vector<std::string> problems;
   bool loaded = false;
   if (asScene) {
@@ -122,6 +133,63 @@ int Recording(const uint8_t* data, size_t size) {
   for (size_t frame = 0; frame < replay.frameCount(); ++frame) {
     const InputFrame next = replay.Next(static_cast<int>(frame) + 1);
     if (!std::isfinite(next.pointer.x) || !std::isfinite(next.pointer.y)) fault = "a pointer position is not finite";
+  }
+  return 0;
+}
+
+int MeshShape(const uint8_t* data, size_t size) {
+  fault.clear();
+  // Eight nodes on a bent line, named by the input as it likes; the shape goes in as it is.
+  std::string scene = "{\"objects\": [";
+  std::string bones;
+  for (int n = 0; n < 8; ++n) {
+    scene += "{\"name\": \"N" + std::to_string(n) + "\", \"id\": \"n" + std::to_string(n) + "\", \"position\": [" +
+             std::to_string(n) + ", " + std::to_string(n % 3) + ", 0]},";
+    bones += std::string(n ? ", " : "") + "\"#n" + std::to_string(n) + "\"";
+  }
+  const std::string shape(reinterpret_cast<const char*>(data), size);
+  scene += "{\"name\": \"Filter\", \"components\": [{\"type\": \"MeshFilter\", \"shape\": " + shape +
+           "}]}, {\"name\": \"Skin\", \"components\": [{\"type\": \"SkinnedMeshRenderer\", \"bones\": [" + bones +
+           "], \"shape\": " + shape + "}]}]}";
+  const std::string path = "fuzz/Shape.json";
+  Write(AssetsCopy() / path, reinterpret_cast<const uint8_t*>(scene.data()), scene.size());
+  Engine engine;
+  JsonContentLoader& loader = LoaderOf(engine);
+  std::vector<std::string> problems;
+  std::vector<GameObject*> roots;
+  if (!loader.BuildScene(engine, path, roots, problems)) return 0;
+  for (GameObject* root : roots) {
+    const MeshFilter* filter = root->GetComponent<MeshFilter>();
+    const SkinnedMeshRenderer* skin = root->GetComponent<SkinnedMeshRenderer>();
+    if (!filter && !skin) continue;
+    const chimera::MeshShape& read = filter ? filter->shape : skin->shape;
+    std::vector<Vector3> points;
+    if (read.kind == ShapeKind::Tube) {
+      if (filter) {
+        for (const Ref<Transform>& node : filter->shape.chain) points.push_back(node ? node->position() : Vector3());
+      } else {
+        for (const Ref<Transform>& bone : skin->bones) points.push_back(bone ? bone->position() : Vector3());
+      }
+    }
+    Mesh mesh;
+    const std::string problem = BuildShapeMesh(read, points, mesh);
+    const ContentCost cost = ShapeCost(read, points.size());
+    if (cost.vertices > kMeshCostLimit.vertices || cost.triangles > kMeshCostLimit.triangles)
+      fault = "a load accepted a mesh over the limit of one mesh";
+    // A tube may still be refused for where its nodes are; every other accepted shape builds.
+    if (!problem.empty()) {
+      if (read.kind != ShapeKind::Tube) fault = "a shape the load accepted does not build: " + problem;
+      continue;
+    }
+    if (mesh.vertices.size() != cost.vertices || mesh.triangles.size() / 3 > cost.triangles)
+      fault = "a shape built into other counts than its cost: " + std::to_string(mesh.vertices.size()) + " vertices, " +
+              std::to_string(mesh.triangles.size() / 3) + " triangles";
+    for (const Vector3& vertex : mesh.vertices) {
+      if (!vertex.IsFinite()) fault = "a built vertex is not finite";
+    }
+    for (uint32_t index : mesh.triangles) {
+      if (index >= mesh.vertices.size()) fault = "a triangle names a vertex the mesh does not have";
+    }
   }
   return 0;
 }

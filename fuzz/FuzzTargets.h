@@ -22,6 +22,12 @@ int Recording(const uint8_t* data, size_t size);
 /// The input as the executable's arguments, separated by NUL bytes.
 int CommandLine(const uint8_t* data, size_t size);
 
+/// The input as the shape of a generated mesh, {"kind": ..., ...}, given to a MeshFilter (whose
+/// tube may run through nodes "#n0" to "#n7") and to a skinned renderer with eight bones: a shape
+/// the load accepts must build, within the limit of one mesh, into exactly the vertices its
+/// cost counts and no more triangles, all finite and in range.
+int MeshShape(const uint8_t* data, size_t size);
+
 /// The fault an input showed in the last call, empty when none; the corpus replay checks it.
 const std::string& LastFault();
 

@@ -12,6 +12,8 @@
 #include "game/GameTypes.h"
 #include "platform/app/Application.h"
 #include "platform/core/FrameStatsFile.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/inspector/Inspector.h"
 #include "platform/io/BakeContent.h"
 #include "platform/render/Graphics.h"
@@ -21,7 +23,7 @@ namespace {
 
 constexpr int kBadOption = 2;
 constexpr int kContentError = 3;
-constexpr int kPictureNotWritten = 4;
+constexpr int kOutputNotWritten = 4;
 
 const char* const kHelp =
     "Chimera: assemble a creature, run it through the gates, beat the villain.\n"
@@ -30,7 +32,7 @@ const char* const kHelp =
     "  --headless             no window (renders off screen); also chosen when there is no display\n"
     "  --null-renderer        no window and no GL at all (fastest; no pictures)\n"
     "  --frames N             stop after N frames\n"
-    "  --dt SECONDS           fixed frame time (headless default 1/60)\n"
+    "  --dt SECONDS           fixed frame time, 0.001 to 1/3 (headless default 1/60)\n"
     "  --seed N               random seed\n"
     "  --size WxH             window size (default 540x960)\n"
     "  --data-dir DIR         where the settings file lives (default $XDG_DATA_HOME/chimera)\n"
@@ -39,13 +41,13 @@ const char* const kHelp =
     "  --scene N              first scene (default 0, the loading scene)\n"
     "  --bake                 load every scene and prefab, run the edit-time derivations, write them back\n"
     "  --record FILE          write every frame's input to FILE\n"
-    "  --replay FILE          play the input recorded in FILE\n"
+    "  --replay FILE          play the input recorded in FILE; without --frames the run ends with it\n"
     "  --sdk-log FILE         append the SDK notifications to FILE as JSON lines\n"
     "  --sdk-delay SECONDS    how long the SDK takes to report ready (default 0.5)\n"
     "  --frame-stats FILE     write every frame's time, split into its parts, to FILE as JSON lines (GL work\n"
     "                         is waited for in its frame) and log a summary per act at the end\n"
     "  --screenshot F:FILE    write frame F as a PNG (repeatable); a headless run ends after the last\n"
-    "  --screenshots DIR      write a PNG every --every N frames (default 60) into DIR\n"
+    "  --screenshots DIR      write a PNG every --every N frames (default 60) into DIR (needs an end)\n"
     "  --gizmos               draw debug shapes (F2 in a window)\n"
     "  --inspector            open the inspector at start (F1 in a window)\n"
     "  --mute                 start without sound, this run only (M in a window)\n"
@@ -60,14 +62,16 @@ const char* const kHelp =
     "  --attempts N           with --autoplay: play N attempts in a row, each next one through Play again (default 1)\n"
     "\n"
     "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error,\n"
-    "4 a picture could not be written.\n";
+    "4 an output (a picture, a recording, frame figures, the SDK log, a baked file) could not be written.\n";
 
 int Bake(const std::string& assets) {
-  std::vector<std::string> changed, problems;
-  bool ok = chimera::BakeContent(assets, false, changed, problems);
+  std::vector<std::string> changed, problems, unwritten;
+  bool ok = chimera::BakeContent(assets, false, changed, problems, &unwritten);
   for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+  for (const std::string& failure : unwritten) std::fprintf(stderr, "chimera: %s\n", failure.c_str());
   for (const std::string& file : changed) std::printf("baked %s\n", file.c_str());
   if (!ok) return kContentError;
+  if (!unwritten.empty()) return kOutputNotWritten;
   std::printf("content is baked (%zu file%s rewritten)\n", changed.size(), changed.size() == 1 ? "" : "s");
   return 0;
 }
@@ -152,11 +156,19 @@ int main(int argc, char** argv) {
     goal.pace = Pace::Named(options.pace).value_or(Pace::Person());
     player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
     app.SetFrameCallback([&player](int) { player->AfterFrame(); });
+  } else if (!options.replay.empty() && window.maxFrames == 0) {
+    // A replay without a frame limit ends with its recording, rather than run on without input
+    // for ever; one with a limit runs to it, the pointer released after the last recorded frame.
+    app.SetFrameCallback([&engine](int) {
+      const auto* replay = dynamic_cast<const ReplayInput*>(engine.Get<Input>().source());
+      if (replay && replay->finished()) engine.RequestQuit(0);
+    });
   }
   // What follows the last frame is the end handler's, so that a browser, where the page runs the
   // loop and nothing after Run is reached, logs the same summary and ends with the same status.
   app.SetEndHandler([&](int status) {
     if (frameStats) frameStats->LogSummary();
+    if (Input* input = engine.FindService<Input>()) input->StopRecording();
     if (player && !player->failure().empty()) {
       std::fprintf(stderr, "chimera: autoplay: %s\n", player->failure().c_str());
       return 1;
@@ -165,8 +177,9 @@ int main(int argc, char** argv) {
     if (const Graphics* graphics = engine.FindService<Graphics>()) {
       for (const auto& [frame, path] : graphics->pendingScreenshots())
         std::fprintf(stderr, "chimera: the run ended before frame %d; %s was not written\n", frame, path.c_str());
-      if (graphics->failedPictures() > 0) return kPictureNotWritten;
     }
+    // Each was told when it failed.
+    if (engine.failedOutputs() > 0) return kOutputNotWritten;
     if (player && !player->goalReached()) {
       std::fprintf(stderr, "chimera: autoplay stopped before %s; last milestone reached: %s\n", options.until.c_str(),
                    MilestoneName(player->reached()));

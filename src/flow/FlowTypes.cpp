@@ -94,7 +94,8 @@ void RegisterFlowTypes() {
       .Method<&LevelManager::DamagePlayer>("DamagePlayer")
       .Method<&LevelManager::GameOver>("GameOver")
       .Method<&LevelManager::SliderStopped>("SliderStopped")
-      .Method<&LevelManager::EnemyReachedEnd>("EnemyReachedEnd");
+      .Method<&LevelManager::EnemyReachedEnd>("EnemyReachedEnd")
+      .Check<&CheckLevelCatalogue>();
 
   Reflect<ShowUnlockedPart>("ShowUnlockedPart")
       .Base<Component>()

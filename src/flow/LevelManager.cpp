@@ -14,6 +14,18 @@ namespace {
 constexpr int kGameScene = 1;
 }  // namespace
 
+std::string CheckLevelCatalogue(const LevelManager& manager) {
+  if (manager.levels.empty()) return "levels: there is no level to play; the list needs at least one";
+  for (size_t i = 0; i < manager.levels.size(); ++i) {
+    const LevelData& entry = manager.levels[i];
+    const std::string place = "levels[" + std::to_string(i) + "]";
+    if (!entry.level) return place + ".level: names no level root to play";
+    if (!entry.partObject) return place + ".partObject: names no part set, so nothing can be assembled";
+    if (entry.partObject->bodyUsed.empty()) return place + ".partObject: its part set offers no torso to choose";
+  }
+  return {};
+}
+
 void LevelManager::Awake() {
   instance = this;
   playerLife = 100;
@@ -22,7 +34,10 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-  level = engine().Get<Settings>().GetInt("level", 0);
+  Settings& settings = engine().Get<Settings>();
+  // Another copy of the game may have won or claimed since this one last looked.
+  settings.Reload();
+  level = settings.GetInt("level", 0);
   if (GameAnalytics::instance) GameAnalytics::instance->OnLevelStart(level, nullptr);
   const int count = static_cast<int>(levels.size());
   // A stored number below zero can only come from a damaged store: play as if nothing was won.

@@ -108,4 +108,8 @@ class LevelManager : public Component {
   int won_ = 0;  // the levels won before this attempt
 };
 
+/// What the game cannot be played without, asked when the content loads: at least one level,
+/// each with its root and a part set that offers a torso to choose. Empty when all is there.
+std::string CheckLevelCatalogue(const LevelManager& manager);
+
 }  // namespace chimera

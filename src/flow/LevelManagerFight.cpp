@@ -1,8 +1,6 @@
 // The fight operations of the level manager: the start of the fight, the hits both ways, the
 // loss, and the win through the final punch and the run-out.
 
-#include <limits>
-
 #include "body/ReferenceBody.h"
 #include "common/Switch.h"
 #include "fight/FinalWall.h"
@@ -112,11 +110,10 @@ void LevelManager::SliderStopped(float val) {
 void LevelManager::EnemyReachedEnd() {
   if (UIManager::instance) UIManager::instance->ShowGameWinPanel();
   Settings& settings = engine().Get<Settings>();
-  const int won = settings.GetInt(kLevelKey, 0);
+  // The count is raised where it is stored, in one step with its read: another copy of the game
+  // may have won meanwhile, and its wins count too. It stops at the largest number the store holds.
+  const int won = settings.Add(kLevelKey, 1);
   if (GameAnalytics::instance) GameAnalytics::instance->OnLevelComplete(won, nullptr);
-  // The count of levels won stops at the largest number the store holds rather than wrap around.
-  settings.SetInt(kLevelKey, won < std::numeric_limits<int>::max() ? won + 1 : won);
-  settings.Save();
   GameWin.Invoke();
   PrepareReload();
 }

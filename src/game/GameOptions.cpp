@@ -8,6 +8,9 @@ namespace chimera {
 
 namespace {
 
+constexpr float kShortestFrame = 0.001f;
+constexpr float kLongestFrame = 1.0f / 3.0f;
+
 bool ParseInt(const std::string& text, long long min, long long max, long long& out) {
   auto result = std::from_chars(text.data(), text.data() + text.size(), out);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && out >= min && out <= max;
@@ -44,7 +47,9 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
       {"--dt",
        [&](const std::string& v) {
          float s;
-         if (!ParseSeconds(v, s) || s <= 0 || s > 1) return false;
+         // From a thousandth of a second, below which game time all but stands still, to the
+         // longest frame the engine takes.
+         if (!ParseSeconds(v, s) || s < kShortestFrame || s > kLongestFrame) return false;
          options.dt = s;
          return true;
        }},
@@ -188,6 +193,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
   if (options.frames > 0 && !options.screenshots.empty() && options.screenshots.rbegin()->first > options.frames) {
     error = "--screenshot asks for frame " + std::to_string(options.screenshots.rbegin()->first) +
             ", beyond --frames " + std::to_string(options.frames);
+    return false;
+  }
+  // A series of pictures left to run would fill the disk.
+  if (!options.screenshotDir.empty() && options.frames == 0 && !options.autoplay && options.replay.empty()) {
+    error = "--screenshots needs an end: --frames N, --autoplay or --replay FILE";
     return false;
   }
   if (!options.record.empty() && !options.replay.empty()) {

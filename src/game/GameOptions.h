@@ -18,7 +18,7 @@ struct GameOptions {
   bool nullRenderer = false;
   /// --frames: stop after this many frames; 0 runs without a limit.
   int frames = 0;
-  /// --dt: a fixed frame time in seconds, in (0, 1]; none leaves it to the run mode.
+  /// --dt: a fixed frame time in seconds, from 0.001 to 1/3; none leaves it to the run mode.
   std::optional<float> dt;
   /// --seed: the random seed.
   unsigned long long seed = 1;

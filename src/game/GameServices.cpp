@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "flow/GameAct.h"
 #include "game/GameSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/FrameStatsFile.h"
+#include "platform/core/OutputFile.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/JsonContentLoader.h"
@@ -23,18 +23,37 @@ namespace chimera {
 
 namespace {
 
-// Pictures go only into folders that exist: a run never makes folders on its way.
-bool PictureFoldersExist(const GameOptions& options, std::string& error) {
-  auto exists = [&](const std::filesystem::path& folder) {
-    std::error_code ignored;
-    if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return true;
-    error = "the picture folder " + folder.string() + " does not exist";
+// Every path the options name is what it must be before anything opens it: opening a FIFO
+// waits for the other end, so a file that is not a regular one is refused here with its option.
+bool PathsAreUsable(const GameOptions& options, std::string& error) {
+  auto refuse = [&](const char* option, const std::string& path, const std::string& problem, const char* wanted) {
+    const bool kind = problem.starts_with("a ") || problem == "not a regular file";
+    error = std::string("bad value for ") + option + ": " + path +
+            (problem == "missing" ? " does not exist"
+             : kind               ? " is " + problem + ", not " + wanted
+                                  : ": " + problem);
     return false;
   };
-  for (const auto& [frame, file] : options.screenshots) {
-    if (!exists(std::filesystem::path(file).parent_path())) return false;
+  auto file = [&](const char* option, const std::string& path, bool mayBeMissing) {
+    const std::string problem = path.empty() ? std::string() : NotARegularFile(path, mayBeMissing);
+    return problem.empty() || refuse(option, path, problem, "a regular file");
+  };
+  // Pictures go only into folders that exist: a run never makes folders on its way.
+  auto folder = [&](const char* option, const std::filesystem::path& path) {
+    const std::string problem = path.empty() ? std::string() : NotAFolder(path.string());
+    if (problem == "missing") {
+      error = "the picture folder " + path.string() + " does not exist";
+      return false;
+    }
+    return problem.empty() || refuse(option, path.string(), problem, "a folder");
+  };
+  for (const auto& [frame, picture] : options.screenshots) {
+    if (!folder("--screenshot", std::filesystem::path(picture).parent_path()) || !file("--screenshot", picture, true))
+      return false;
   }
-  return options.screenshotDir.empty() || exists(options.screenshotDir);
+  return folder("--screenshots", options.screenshotDir) && file("--replay", options.replay, false) &&
+         file("--record", options.record, true) && file("--frame-stats", options.frameStats, true) &&
+         file("--sdk-log", options.sdkLog, true) && file("--font", options.font, false);
 }
 
 constexpr int kNotStored = -1;
@@ -60,7 +79,7 @@ std::string AssetsDirectory(const GameOptions& options) {
 
 bool InstallGameServices(Engine& engine, const GameOptions& options, std::string& error, bool& contentError) {
   contentError = false;
-  if (!PictureFoldersExist(options, error)) return false;
+  if (!PathsAreUsable(options, error)) return false;
   Input& input = engine.EmplaceService<Input>();
   if (!options.replay.empty()) {
     auto replay = std::make_unique<ReplayInput>();
@@ -69,10 +88,7 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
   } else if (options.autoplay) {
     input.SetSource(std::make_unique<ScriptedInput>());
   }
-  if (!options.record.empty() && !input.RecordTo(options.record)) {
-    error = options.record + ": cannot be written";
-    return false;
-  }
+  if (!options.record.empty() && !input.RecordTo(options.record, error)) return false;
   engine.frameStats().SetActSource([&engine, acts = std::make_shared<GameActs>()] { return acts->Current(engine); });
   if (!options.frameStats.empty() && !engine.EmplaceService<FrameStatsFile>().Open(options.frameStats, error))
     return false;
@@ -86,17 +102,11 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
   // For this run only: the stored switch is left as it is.
   if (options.mute) audio.SetMuted(true);
   Tweens::Of(engine);
-  if (options.font.empty()) {
+  // A font the player names must be there; one that proves damaged is a warning, as the system's is.
+  if (options.font.empty())
     engine.EmplaceService<Overlay>();
-  } else {
-    // A font the player names must be there; one that proves damaged is a warning, as the system's is.
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(options.font, ignored)) {
-      error = "bad value for --font: " + options.font + " is not a file";
-      return false;
-    }
+  else
     engine.EmplaceService<Overlay>(options.font);
-  }
 
   const std::string assets = AssetsDirectory(options);
   std::vector<std::string> problems;

@@ -69,15 +69,15 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
          return Quick(f, {"--screenshots", (f / "shots").string()});
        },
        2, "does not exist", [](const std::filesystem::path& f) { EXPECT_FALSE(std::filesystem::exists(f / "shots")); }},
-      {"a picture that cannot be written",
+      {"a picture whose path is a folder",
        [](const std::filesystem::path& f) {
          std::filesystem::create_directories(f / "taken.png");
          return std::vector<std::string>{
              "--headless", "--frames",           "3", "--screenshot", "2:" + (f / "taken.png").string(),
              "--data-dir", (f / "data").string()};
        },
-       4,
-       "taken.png: cannot be written",
+       2,
+       "taken.png is a folder, not a regular file",
        {}},
       {"a font that is not there",
        [](const std::filesystem::path& f) {
@@ -96,12 +96,12 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
        0,
        "text labels are not drawn",
        {}},
-      {"a recording that never ends a line",
+      {"a recording that is a device that never ends",
        [](const std::filesystem::path& f) {
          return Quick(f, {"--replay", "/dev/zero"});
        },
        2,
-       "/dev/zero: line 1: not an input recording",
+       "bad value for --replay: /dev/zero is a device, not a regular file",
        {}},
       {"a recording with a pointer at nan",
        [](const std::filesystem::path& f) {
@@ -116,7 +116,7 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
          return Quick(f, {"--replay", (f / "none.txt").string()});
        },
        2,
-       "none.txt: cannot be read",
+       "none.txt does not exist",
        {}},
       {"a recording cut in the middle of a line",
        [](const std::filesystem::path& f) {
@@ -170,7 +170,7 @@ TEST(BadInputTest, EachBadInputGivesOneMessageAndItsExitStatus) {
          return std::vector<std::string>{"--null-renderer", "--frames", "5", "--data-dir",
                                          (f / "blocker" / "x").string()};
        },
-       0, "settings are kept in memory only",
+       0, "progress will not be kept",
        [](const std::filesystem::path& f) { EXPECT_EQ(ReadBytes(f / "blocker"), "a file"); }},
   };
   for (const BadInput& c : cases) {

@@ -8,6 +8,16 @@
 
 namespace chimera::testing {
 
+void ExecChimera(const std::vector<std::string>& arguments) {
+  std::string program = CHIMERA_EXECUTABLE;
+  std::vector<std::string> copies = arguments;
+  std::vector<char*> argv{program.data()};
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
 ProcessResult RunChimera(const std::vector<std::string>& arguments) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
@@ -18,14 +28,7 @@ ProcessResult RunChimera(const std::vector<std::string>& arguments) {
     dup2(pipeEnds[1], STDERR_FILENO);
     close(pipeEnds[0]);
     close(pipeEnds[1]);
-    std::vector<char*> argv;
-    std::string program = CHIMERA_EXECUTABLE;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = arguments;
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ExecChimera(arguments);
   }
   close(pipeEnds[1]);
   ProcessResult result;

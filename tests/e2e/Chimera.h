@@ -15,6 +15,9 @@ struct ProcessResult {
   std::string output;
 };
 
+/// In a forked child: becomes chimera with the arguments (exits 127 if it cannot).
+[[noreturn]] void ExecChimera(const std::vector<std::string>& arguments);
+
 /// Runs chimera with the arguments and waits for it.
 ProcessResult RunChimera(const std::vector<std::string>& arguments);
 

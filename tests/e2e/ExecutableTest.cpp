@@ -20,6 +20,7 @@ TEST(ExecutableTest, BadOptionsExitWithTwoAndTheUsage) {
                                                      {"--dt", "-1"},
                                                      {"--dt", "0"},
                                                      {"--dt", "nan"},
+                                                     {"--dt", "0.5"},
                                                      {"--seed", "-1"},
                                                      {"--scene", "-1"},
                                                      {"--sdk-delay", "inf"},

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Chimera.h"
 #include "testing/TempDirectory.h"
 
 namespace chimera::testing {
@@ -48,13 +50,7 @@ class RunningChimera {
       dup2(ends[1], STDERR_FILENO);
       close(ends[0]);
       close(ends[1]);
-      std::vector<std::string> copies = arguments;
-      std::string program = CHIMERA_EXECUTABLE;
-      std::vector<char*> argv{program.data()};
-      for (std::string& argument : copies) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+      ExecChimera(arguments);
     }
     close(ends[1]);
     fd_ = ends[0];
@@ -101,6 +97,8 @@ class RunningChimera {
     ended_ = true;
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
+  /// Stops or resumes the game (SIGSTOP, SIGCONT), as a phone does to a game in the background.
+  void Signal(int signal) { kill(pid_, signal); }
   /// Waits for the end; the exit status, or -1 when a signal ended it.
   int Wait() {
     std::string line;
@@ -320,7 +318,8 @@ TEST(ProgressKillTest, CopiesStartedAtOnceOnAnEmptyFolderShareOneSoundFile) {
     }
     close(gate[0]);
     close(gate[1]);  // opens the gate for all of them at once
-    int shown = 0;
+    // A copy that reads the file after others have saved claims is rightly shown only the rest.
+    std::set<std::string> claimed;
     for (size_t copy = 0; copy < children.size(); ++copy) {
       int status = 0;
       ASSERT_EQ(waitpid(children[copy], &status, 0), children[copy]);
@@ -329,21 +328,47 @@ TEST(ProgressKillTest, CopiesStartedAtOnceOnAnEmptyFolderShareOneSoundFile) {
       std::filesystem::remove(outputs[copy]);
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "copy " << copy << ":\n" << output;
       EXPECT_EQ(output.find("warning: settings:"), std::string::npos) << "copy " << copy << ":\n" << output;
-      int claims = 0;
-      for (size_t at = output.find("claims the revealed part"); at != std::string::npos;
-           at = output.find("claims the revealed part", at + 1))
-        ++claims;
-      // A copy that reads the file after another has saved its claims is rightly shown nothing.
-      if (claims == 0) continue;
-      if (shown == 0) shown = claims;
-      EXPECT_EQ(claims, shown) << "copy " << copy << " was shown other parts than another copy";
+      static const std::regex claim("claims the revealed part '([^']*)'");
+      for (std::sregex_iterator it(output.begin(), output.end(), claim), end; it != end; ++it) claimed.insert((*it)[1]);
     }
+    const int shown = static_cast<int>(claimed.size());
     EXPECT_GT(shown, 0) << "no copy was shown a part to claim";
     EXPECT_TRUE(DamagedCopies(directory.path()).empty());
     const Stored stored = ReadStore(directory.path() / "settings.db");
     EXPECT_EQ(stored.integrity, "ok");
     EXPECT_EQ(stored.claimed, shown) << "a claimed part was lost";
   }
+}
+
+// Copies of the game that overlap in time: one has read the stored level and is stopped while
+// another wins three times, then wins itself. Its win adds to the three, and the parts each
+// copy claimed are all kept, whichever copy claimed them.
+TEST(ProgressKillTest, ACopyStoppedWhileAnotherWinsAddsItsWinToTheOthers) {
+  TempDirectory directory;
+  const std::vector<std::string> common{"--null-renderer", "--autoplay", "--outcome",  "win",
+                                        "--sdk-delay",     "0",          "--data-dir", directory.path().string()};
+  RunningChimera first(common);
+  std::string line;
+  const auto deadline = Clock::now() + std::chrono::minutes(2);
+  // Stopped once it has read the level and saved its claims, between two saves: a copy stopped
+  // inside a save would hold the file's lock, and the other's saves would give up waiting.
+  while (first.NextLine(line, deadline) && !Contains(line, "reached torso")) {
+  }
+  ASSERT_TRUE(Contains(line, "reached torso")) << "the first copy did not start its level";
+  first.Signal(SIGSTOP);
+  std::vector<std::string> more = common;
+  more.insert(more.end(), {"--attempts", "3"});
+  RunningChimera second(more);
+  EXPECT_EQ(second.Wait(), 0) << second.output();
+  const Stored between = ReadStore(directory.path() / "settings.db");
+  EXPECT_EQ(between.level, 3);
+  first.Signal(SIGCONT);
+  EXPECT_EQ(first.Wait(), 0) << first.output();
+  EXPECT_EQ(first.output().find("warning: settings:"), std::string::npos) << first.output();
+  const Stored after = ReadStore(directory.path() / "settings.db");
+  EXPECT_EQ(after.integrity, "ok");
+  EXPECT_EQ(after.level, 4) << "the stopped copy's win did not count on top of the other's three";
+  EXPECT_GE(after.claimed, between.claimed) << "a claim of the other copy was lost";
 }
 
 }  // namespace

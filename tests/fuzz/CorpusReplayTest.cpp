@@ -16,10 +16,8 @@ namespace {
 // Every committed input that once failed goes through its fuzz target again in each run.
 TEST(CorpusReplayTest, EveryInputThatOnceFailedIsHandledNow) {
   const std::pair<const char*, std::function<int(const uint8_t*, size_t)>> targets[] = {
-      {"ContentFile", fuzz::ContentFile},
-      {"SettingsFile", fuzz::SettingsFile},
-      {"Recording", fuzz::Recording},
-      {"CommandLine", fuzz::CommandLine},
+      {"ContentFile", fuzz::ContentFile}, {"SettingsFile", fuzz::SettingsFile}, {"Recording", fuzz::Recording},
+      {"CommandLine", fuzz::CommandLine}, {"MeshShape", fuzz::MeshShape},
   };
   for (const auto& [name, run] : targets) {
     const std::filesystem::path folder = std::filesystem::path(CHIMERA_CORPUS_DIR) / name;

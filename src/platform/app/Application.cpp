@@ -1,5 +1,6 @@
 #include "platform/app/Application.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #define SDL_MAIN_HANDLED
@@ -8,6 +9,7 @@
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <signal.h>
 
 #include "platform/app/AudioDevice.h"
 #include "platform/app/GlDriverPin.h"
@@ -23,6 +25,21 @@ namespace chimera {
 namespace {
 
 constexpr float kHeadlessDeltaTime = 1.0f / 60.0f;
+
+// SIGINT and SIGTERM end a run as closing its window does, whatever draws it: SDL turns them
+// into a quit event only where it runs, and a run with the null renderer has no SDL at all.
+// Installed before SDL starts, these stand in for SDL's own, which then leaves them be.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void OnStopSignal(int) { stopSignalled = 1; }
+
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 // SDL picks these by itself when there is no display; they show nothing.
 bool IsVirtualDriver(const char* driver) {
@@ -113,7 +130,7 @@ struct Application::Window {
 };
 
 // Here, where the window's parts are known, so that they can be freed.
-Application::Application(Engine& engine) : engine_(engine) {}
+Application::Application(Engine& engine) : engine_(engine) { CatchStopSignals(); }
 
 Application::~Application() { Close(); }
 
@@ -221,6 +238,7 @@ int Application::Run() {
 }
 
 bool Application::RunFrame() {
+  if (stopSignalled) closeRequested_ = true;
   if (!KeepRunning()) return false;
   if (window_) {
     ForwardLiveInput(engine_, window_->input);

@@ -80,6 +80,14 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Log& log() { return log_; }
+  /// An output the run was asked for (a picture, a recording, frame figures, the SDK's log)
+  /// cannot be written: the message is logged as an error and counted, so the run ends saying so.
+  void OutputFailed(const std::string& message) {
+    log_.Error(message);
+    ++failedOutputs_;
+  }
+  /// How many outputs have failed.
+  int failedOutputs() const { return failedOutputs_; }
   Random& random() { return random_; }
   /// The player's on/off switches (sound, vibration), kept by whoever gives them a store.
   Switches& switches() { return switches_; }
@@ -266,6 +274,7 @@ class Engine {
 
   Time time_;
   Log log_;
+  int failedOutputs_ = 0;
   Random random_;
   Switches switches_;
   std::vector<std::unique_ptr<GameObject>> objects_;

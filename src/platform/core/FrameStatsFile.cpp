@@ -1,7 +1,7 @@
 #include "platform/core/FrameStatsFile.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace chimera {
@@ -47,19 +47,10 @@ std::string Row(const char* act, const char* what, const Figures& f) {
 
 FrameStatsFile::FrameStatsFile(Engine& engine) : engine_(engine), created_(FrameStats::Clock::now()) {}
 
-FrameStatsFile::~FrameStatsFile() {
-  engine_.frameStats().SetFrameListener(nullptr);
-  if (file_) std::fclose(file_);
-}
+FrameStatsFile::~FrameStatsFile() { engine_.frameStats().SetFrameListener(nullptr); }
 
 bool FrameStatsFile::Open(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file) {
-    error = path + ": cannot be written (" + std::strerror(errno) + ")";
-    return false;
-  }
-  if (file_) std::fclose(file_);
-  file_ = file;
+  if (!file_.Open(path, OutputFile::Mode::Replace, error)) return false;
   path_ = path;
   samples_.clear();
   samples_.reserve(kReservedFrames);
@@ -76,30 +67,39 @@ unsigned FrameStatsFile::ActIndex(const char* act) {
 }
 
 void FrameStatsFile::Write(const FrameRecord& record) {
-  if (!file_) return;
+  if (!file_.isOpen()) return;
   const char* act = record.act ? record.act : "";
-  const double at = std::chrono::duration<double, std::milli>(FrameStats::Clock::now() - created_).count();
-  std::fprintf(file_,
-               "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"total\":%.4f,\"cpu\":%.4f,\"update\":%.4f,"
-               "\"render\":%.4f",
-               record.frame, act, at, static_cast<double>(record.deltaSeconds),
-               static_cast<double>(record.totalMilliseconds), static_cast<double>(record.cpuMilliseconds),
-               static_cast<double>(record.updateMilliseconds), static_cast<double>(record.renderMilliseconds));
-  for (size_t part = 0; part < kFramePartCount; ++part)
-    std::fprintf(file_, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
-                 static_cast<double>(record.partMilliseconds[part]));
-  std::fprintf(file_,
-               ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"triangles\":%lld,\"state_changes\":%d,"
-               "\"texture_uploads\":%d,\"pixels\":%lld,\"shadow_pixels\":%lld,\"screen_pixels\":%lld,"
-               "\"new_ways\":%d,\"scene_loaded\":%s}\n",
-               record.objects, record.bodies, record.drawCalls, record.triangles, record.stateChanges,
-               record.textureUploads, record.pixels, record.shadowPixels, record.screenPixels, record.newWays,
-               record.sceneLoaded ? "true" : "false");
   samples_.push_back({record.totalMilliseconds, record.partMilliseconds, ActIndex(act)});
+  const double at = std::chrono::duration<double, std::milli>(FrameStats::Clock::now() - created_).count();
+  char text[160];
+  line_.clear();
+  // Each piece is short; one cut at the buffer's end would show as a line that does not parse.
+  auto add = [&](int length) { line_.append(text, static_cast<size_t>(std::clamp<int>(length, 0, sizeof text - 1))); };
+  add(std::snprintf(text, sizeof text,
+                    "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"total\":%.4f,\"cpu\":%.4f,\"update\":%.4f,"
+                    "\"render\":%.4f",
+                    record.frame, act, at, static_cast<double>(record.deltaSeconds),
+                    static_cast<double>(record.totalMilliseconds), static_cast<double>(record.cpuMilliseconds),
+                    static_cast<double>(record.updateMilliseconds), static_cast<double>(record.renderMilliseconds)));
+  for (size_t part = 0; part < kFramePartCount; ++part)
+    add(std::snprintf(text, sizeof text, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
+                      static_cast<double>(record.partMilliseconds[part])));
+  add(std::snprintf(text, sizeof text, ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"triangles\":%lld",
+                    record.objects, record.bodies, record.drawCalls, record.triangles));
+  add(std::snprintf(text, sizeof text,
+                    ",\"state_changes\":%d,\"texture_uploads\":%d,\"pixels\":%lld,\"shadow_pixels\":%lld",
+                    record.stateChanges, record.textureUploads, record.pixels, record.shadowPixels));
+  add(std::snprintf(text, sizeof text, ",\"screen_pixels\":%lld,\"new_ways\":%d,\"scene_loaded\":%s}\n",
+                    record.screenPixels, record.newWays, record.sceneLoaded ? "true" : "false"));
+  std::string error;
+  if (file_.Write(line_, error)) return;
+  engine_.OutputFailed(error + "; the frame figures end before frame " + std::to_string(record.frame));
+  file_.Close(error);
 }
 
 void FrameStatsFile::LogSummary() {
-  if (file_) std::fflush(file_);
+  std::string error;
+  if (!file_.Close(error)) engine_.OutputFailed(error);
   Log& log = engine_.log();
   log.Info("frame figures of " + std::to_string(samples_.size()) + " frames in " + path_ +
            " (milliseconds; parts timed where the work is done, rest unclaimed):");

@@ -9,11 +9,11 @@
 // scene is loaded).
 
 #include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/OutputFile.h"
 
 namespace chimera {
 
@@ -26,12 +26,13 @@ class FrameStatsFile : public Service {
   FrameStatsFile(const FrameStatsFile&) = delete;
   FrameStatsFile& operator=(const FrameStatsFile&) = delete;
 
-  /// Starts writing every frame's line to path (replacing the file); false with the reason.
+  /// Starts writing every frame's line to path (replacing the file); false with the reason. A
+  /// line that cannot be written is a failed output of the engine, and the file ends before it.
   bool Open(const std::string& path, std::string& error);
   /// Frames written so far.
   size_t frames() const { return samples_.size(); }
   /// Logs the summary table of the frames written, per act in the order the acts were first
-  /// played, then over all frames; flushes the file.
+  /// played, then over all frames; closes the file.
   void LogSummary();
 
  private:
@@ -46,7 +47,8 @@ class FrameStatsFile : public Service {
 
   Engine& engine_;
   FrameStats::Clock::time_point created_;
-  std::FILE* file_ = nullptr;
+  OutputFile file_;
+  std::string line_;
   std::string path_;
   std::vector<Sample> samples_;
   std::vector<const char*> acts_;

@@ -140,6 +140,13 @@ struct MethodInfo {
 
 enum class TypeCategory { GameObject, Component, Asset, Record, Abstract };
 
+/// What a component's fields make it build when it runs: the vertices and triangles of its
+/// generated mesh. A load adds them up against its limits, as it counts the objects it builds.
+struct ContentCost {
+  uint64_t vertices = 0;
+  uint64_t triangles = 0;
+};
+
 struct TypeInfo {
   std::string name;
   TypeCategory category = TypeCategory::Abstract;
@@ -151,6 +158,11 @@ struct TypeInfo {
   bool (*isInstance)(const Object&) = nullptr;
   /// Records: what is wrong with a value once its fields are read, or empty; null when any value will do.
   std::string (*check)(const void* record) = nullptr;
+  /// Components: what is wrong once the fields are read from content and the references
+  /// resolved (what the game cannot play without), or empty; null when anything will do.
+  std::string (*checkObject)(const Object& component) = nullptr;
+  /// Components: what the fields make it build (see ContentCost); null when it builds nothing.
+  ContentCost (*cost)(const Object& component) = nullptr;
   /// Whether any field, the base's included, can hold a reference; worked out once. Null for a
   /// type described by hand: it is assumed to.
   bool (*holdsReferences)() = nullptr;
@@ -430,11 +442,24 @@ class Reflect {
     return *this;
   }
 
-  /// For records: Checker(const T&) returns what is wrong with a value read from content, or empty.
+  /// Checker(const T&) returns what is wrong with a record read from content, or with a
+  /// component once its fields are read, or empty.
   template <auto Checker>
   Reflect& Check() {
-    static_assert(!std::is_base_of_v<Object, T>, "only records are checked as values");
-    TypeOf<T>().check = [](const void* record) -> std::string { return Checker(*static_cast<const T*>(record)); };
+    if constexpr (std::is_base_of_v<Object, T>)
+      TypeOf<T>().checkObject = [](const Object& component) -> std::string {
+        return Checker(static_cast<const T&>(component));
+      };
+    else
+      TypeOf<T>().check = [](const void* record) -> std::string { return Checker(*static_cast<const T*>(record)); };
+    return *this;
+  }
+
+  /// For components: Costing(const T&) says what the fields make it build.
+  template <auto Costing>
+  Reflect& Cost() {
+    static_assert(std::is_base_of_v<Object, T>, "only components build what they cost");
+    TypeOf<T>().cost = [](const Object& component) -> ContentCost { return Costing(static_cast<const T&>(component)); };
     return *this;
   }
 

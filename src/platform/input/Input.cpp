@@ -15,20 +15,29 @@ Input::Input(Engine& engine) : engine_(engine) {
       FramePhase::ReadInput, [this] { ReadFrame(); }, this);
 }
 
-bool Input::RecordTo(const std::string& path) {
-  recording_.open(path, std::ios::out | std::ios::trunc);
-  if (!recording_) return false;
-  recording_ << "chimera input recording 1\n";
-  recording_.flush();
-  return static_cast<bool>(recording_);
+bool Input::RecordTo(const std::string& path, std::string& error) {
+  if (!recording_.Open(path, OutputFile::Mode::Replace, error)) return false;
+  if (recording_.Write("chimera input recording 1\n", error)) return true;
+  recording_.Close(error);
+  return false;
+}
+
+void Input::StopRecording() {
+  std::string error;
+  if (!recording_.Close(error)) engine_.OutputFailed(error);
+}
+
+void Input::Record(std::string_view text) {
+  std::string error;
+  if (recording_.Write(text, error)) return;
+  // What was written before is whole lines; the rest of the run is not recorded.
+  engine_.OutputFailed(error + "; the recording ends before this frame");
+  recording_.Close(error);
 }
 
 void Input::ReadFrame() {
   frame_ = source_ ? source_->Next(engine_.time().frameCount) : InputFrame{};
-  if (recording_.is_open()) {
-    recording_ << frame_.Serialize() << '\n';
-    recording_.flush();
-  }
+  if (recording_.isOpen()) Record(frame_.Serialize() + '\n');
   const bool heldBefore = game_.held || overlayHolds_;
   pressOnOverlay_ = false;
   if (frame_.pointerPressed) {

@@ -2,12 +2,12 @@
 // The player's pointer and keys for the current frame. The pointer is the mouse's left button
 // or the first finger; both feed the same pointer. Positions are pixels from the bottom-left.
 
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/OutputFile.h"
 #include "platform/input/InputFrame.h"
 
 namespace chimera {
@@ -24,11 +24,14 @@ class Input : public Service {
     source_.swap(source);
     return source;
   }
-  /// Writes every frame's input to a recording file; false if the file cannot be written.
-  bool RecordTo(const std::string& path);
-  /// Closes the recording file; what was written stays a whole recording.
-  void StopRecording() { recording_.close(); }
-  bool recording() const { return recording_.is_open(); }
+  /// Writes every frame's input to a recording file; false with the reason if it cannot be
+  /// opened. A write that fails later is reported to the engine as a failed output, once, and
+  /// ends the recording there.
+  bool RecordTo(const std::string& path, std::string& error);
+  /// Closes the recording file; what was written stays a whole recording. A close that fails
+  /// is a failed output too.
+  void StopRecording();
+  bool recording() const { return recording_.isOpen(); }
 
   Vector2 pointerPosition() const { return frame_.pointer; }
   /// Pointer position as a 3D screen point (z = 0).
@@ -58,7 +61,10 @@ class Input : public Service {
  private:
   Engine& engine_;
   std::unique_ptr<InputSource> source_;
-  std::ofstream recording_;
+  /// Writes one piece of the recording; a failure stops it.
+  void Record(std::string_view text);
+
+  OutputFile recording_;
   InputFrame frame_;
   /// frame_'s pointer without the presses an overlay control took.
   struct GamePointer {

@@ -5,6 +5,8 @@
 #include <istream>
 #include <string>
 
+#include "platform/core/OutputFile.h"
+
 namespace chimera {
 
 void ScriptedInput::Apply(const Action& action, InputFrame& frame) {
@@ -72,6 +74,11 @@ LineRead ReadLine(std::istream& in, std::string& line, size_t maxLength) {
 }  // namespace
 
 bool ReplayInput::Load(const std::string& path, std::string& error) {
+  // A FIFO would wait for a writer, and a device may never end.
+  if (const std::string problem = NotARegularFile(path, false); !problem.empty()) {
+    error = path + ": cannot be read (" + problem + ")";
+    return false;
+  }
   std::ifstream file(path, std::ios::binary);
   if (!file) {
     error = path + ": cannot be read";

@@ -34,10 +34,7 @@ void RecordingControl::ReleaseFrameTime() {
 
 bool RecordingControl::StartRecording(const std::string& path, std::string& error) {
   Input& input = engine_.Get<Input>();
-  if (!input.RecordTo(path)) {
-    error = path + ": cannot be written";
-    return false;
-  }
+  if (!input.RecordTo(path, error)) return false;
   Restart();
   return true;
 }

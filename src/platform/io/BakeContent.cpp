@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/core/OutputFile.h"
 #include "platform/io/ContentPath.h"
 #include "platform/io/JsonContentLoader.h"
 #include "platform/io/SceneList.h"
@@ -31,9 +32,11 @@ std::vector<std::string> PrefabFiles(const std::string& assetsRoot) {
   return files;
 }
 
-// Compares the new text with the file and writes it unless only checking.
+// Compares the new text with the file and writes it unless only checking; a file that cannot be
+// written is not counted as changed.
 void Store(const std::string& assetsRoot, const std::string& path, const std::string& text, bool checkOnly,
-           std::vector<std::string>& changedFiles, std::vector<std::string>& problems) {
+           std::vector<std::string>& changedFiles, std::vector<std::string>& problems,
+           std::vector<std::string>& unwritten) {
   std::string file;
   std::string error;
   if (!LocateContentFile(assetsRoot, path, file, error)) {
@@ -44,8 +47,7 @@ void Store(const std::string& assetsRoot, const std::string& path, const std::st
   std::ostringstream old;
   old << in.rdbuf();
   if (old.str() == text) return;
-  changedFiles.push_back(path);
-  if (!checkOnly) WriteContentFile(assetsRoot, path, text, problems);
+  if (checkOnly || WriteContentFile(assetsRoot, path, text, unwritten)) changedFiles.push_back(path);
 }
 
 }  // namespace
@@ -71,18 +73,16 @@ bool WriteContentFile(const std::string& assetsRoot, const std::string& path, co
     return false;
   }
   const std::string temporary = file + ".baking";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      problems.push_back(path + ": the file cannot be written");
-      return false;
-    }
-  }
+  OutputFile out;
   std::error_code code;
+  if (!out.Open(temporary, OutputFile::Mode::Replace, error) || !out.Write(text, error) || !out.Close(error)) {
+    fs::remove(temporary, code);
+    problems.push_back(path + ": the file cannot be written: " + error);
+    return false;
+  }
   fs::rename(temporary, file, code);
   if (code) {
+    fs::remove(temporary, code);
     problems.push_back(path + ": the new file cannot replace the old one: " + code.message());
     return false;
   }
@@ -90,7 +90,8 @@ bool WriteContentFile(const std::string& assetsRoot, const std::string& path, co
 }
 
 bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std::string>& changedFiles,
-                 std::vector<std::string>& problems) {
+                 std::vector<std::string>& problems, std::vector<std::string>* unwritten) {
+  std::vector<std::string>& failedWrites = unwritten ? *unwritten : problems;
   size_t before = problems.size();
   Engine engine;
   auto owned = std::make_unique<JsonContentLoader>(assetsRoot);
@@ -114,7 +115,7 @@ bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std:
   for (auto& [path, root] : prefabs) {
     std::string text;
     if (writer.WritePrefab(path, *root, text, problems))
-      Store(assetsRoot, path, text, checkOnly, changedFiles, problems);
+      Store(assetsRoot, path, text, checkOnly, changedFiles, problems, failedWrites);
   }
 
   for (const std::string& path : scenes) {
@@ -123,7 +124,7 @@ bool BakeContent(const std::string& assetsRoot, bool checkOnly, std::vector<std:
     for (GameObject* root : roots) RunDerivations(*root);
     std::string text;
     if (writer.WriteScene(path, roots, text, problems))
-      Store(assetsRoot, path, text, checkOnly, changedFiles, problems);
+      Store(assetsRoot, path, text, checkOnly, changedFiles, problems, failedWrites);
     for (GameObject* root : roots) engine.DestroyImmediate(*root);
   }
   return problems.size() == before;

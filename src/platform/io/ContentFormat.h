@@ -2,6 +2,7 @@
 // Private to the file-format library: what the reader and the writer of object files agree on.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace chimera {
@@ -21,6 +22,11 @@ inline constexpr int kMaxObjectNesting = 64;
 /// objects, counting each object of every prefab instance: prefabs that each hold the next
 /// twice would otherwise build millions from a few small files. The game's scene is a few thousand.
 inline constexpr size_t kMaxObjectsPerLoad = 100000;
+/// With its objects, one load's generated meshes together hold at most this many vertices and
+/// triangles (each mesh is also held to its own limit by its component): small files that each
+/// ask for a fine mesh, instanced thousands of times, would otherwise ask for gigabytes.
+inline constexpr uint64_t kMaxVerticesPerLoad = 4000000;
+inline constexpr uint64_t kMaxTrianglesPerLoad = 8000000;
 
 /// How overrides name a component of an object: "Type", or "Type#1" for the second of that
 /// exact type, and so on.

@@ -98,7 +98,9 @@ bool LocateUnder(const std::string& root, const std::string& normalized, Resolve
     const fs::file_status status = fs::symlink_status(lexical, looked);
     link = !looked && fs::is_symlink(status);
     if (looked || !fs::exists(status) || (link && !fs::exists(lexical, looked))) {
+      // A wrong --assets shows as every file missing: the folder that is not there is named.
       error = "the file " + normalized + " does not exist";
+      if (!fs::is_directory(root, looked)) error += ": there is no content folder at " + root;
       return false;
     }
     regular = fs::is_regular_file(status);

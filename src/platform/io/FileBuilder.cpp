@@ -130,9 +130,38 @@ std::unique_ptr<Asset> FileBuilder::CreateAsset(const Json& document) {
 void FileBuilder::ReadFields() {
   for (const PendingFields& fields : pending_) {
     source_.Pace();
-    reader_.ReadFields(*fields.type, static_cast<void*>(fields.target), *fields.json, fields.place, *fields.reserved);
+    const bool read = reader_.ReadFields(*fields.type, static_cast<void*>(fields.target), *fields.json, fields.place,
+                                         *fields.reserved);
+    if (read && fields.type->category == TypeCategory::Component)
+      CheckComponent(*static_cast<const Component*>(fields.target), *fields.type, fields.place);
   }
   pending_.clear();
+  CountCosts();
+}
+
+void FileBuilder::CheckComponent(const Component& component, const TypeInfo& type, const Place& place) {
+  for (const TypeInfo* t = &type; t; t = t->base) {
+    if (!t->checkObject) continue;
+    if (std::string problem = t->checkObject(component); !problem.empty()) {
+      problems_.Add(place, problem);
+      return;
+    }
+  }
+}
+
+void FileBuilder::CountCosts() {
+  for (GameObject* root : Roots()) {
+    bool within = true;
+    root->ForEachInHierarchy(true, [&](const GameObject& object) {
+      for (const auto& component : object.components()) {
+        for (const TypeInfo* t = &component->Type(); within && t; t = t->base) {
+          if (t->cost) within = source_.CountCost(t->cost(*component), At(object).At(ComponentKey(object, *component)));
+        }
+      }
+      return within;
+    });
+    if (!within) return;
+  }
 }
 
 // ---- objects --------------------------------------------------------------------------------

@@ -34,6 +34,9 @@ class ContentSource {
   /// Counts objects the load is about to build; false once that passes kMaxObjectsPerLoad,
   /// reported at place the first time.
   virtual bool CountObjects(size_t count, const Place& place) = 0;
+  /// Adds what a component will build to the load's count; false once that passes the load's
+  /// limits (kMaxVerticesPerLoad, kMaxTrianglesPerLoad), reported at place the first time.
+  virtual bool CountCost(const ContentCost& cost, const Place& place) = 0;
   /// Called between the steps of the build, where a build ahead may stop until the next frame.
   virtual void Pace() = 0;
 };
@@ -54,7 +57,8 @@ class FileBuilder final : public ReferenceFinder {
   GameObject* CreatePrefab(const nlohmann::ordered_json& document);
   /// First phase of a data asset, {"type": ..., fields}: the asset named after the file, or null.
   std::unique_ptr<Asset> CreateAsset(const nlohmann::ordered_json& document);
-  /// Second phase: reads every field, resolving references and binding event entries.
+  /// Second phase: reads every field, resolving references and binding event entries, then asks
+  /// each component read what its type checks once it is read, and counts what it will build.
   void ReadFields();
   /// No problem was reported since the build began (by this file or a file it named).
   bool sound() const { return problems_.count() == problemsAtStart_; }
@@ -94,6 +98,10 @@ class FileBuilder final : public ReferenceFinder {
                      const Place& here);
   void ReadEnabled(Component& component, const nlohmann::ordered_json& json, const FieldPlace& place);
   void RegisterId(GameObject& object, const nlohmann::ordered_json& json);
+  /// What the component's type and its bases find wrong with it now that its fields are read.
+  void CheckComponent(const Component& component, const TypeInfo& type, const Place& place);
+  /// Counts what every component of the objects built will build.
+  void CountCosts();
   void Adopt(GameObject& object, Transform* parent);
 
   ContentSource& source_;

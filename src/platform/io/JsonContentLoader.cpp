@@ -30,6 +30,7 @@ struct JsonContentLoader::Session {
   std::vector<std::pair<std::string, Ref<GameObject>>> prefabs;        // sound prefab templates
   std::set<std::string> failed;                                        // files already reported
   size_t objectsBuilt = 0;
+  ContentCost built;
   bool broken = false;
 };
 
@@ -75,6 +76,18 @@ class JsonContentLoader::Source final : public io::ContentSource {
   }
 
   void Pace() override { engine_.PaceBuild(); }
+
+  bool CountCost(const ContentCost& cost, const io::Place& place) override {
+    ContentCost& built = loader_.session_->built;
+    const bool within = built.vertices <= io::kMaxVerticesPerLoad && built.triangles <= io::kMaxTrianglesPerLoad;
+    if (!within) return false;
+    built.vertices += cost.vertices;
+    built.triangles += cost.triangles;
+    if (built.vertices <= io::kMaxVerticesPerLoad && built.triangles <= io::kMaxTrianglesPerLoad) return true;
+    problems_.Add(place, "the load's generated meshes hold more than " + std::to_string(io::kMaxVerticesPerLoad) +
+                             " vertices or " + std::to_string(io::kMaxTrianglesPerLoad) + " triangles here");
+    return false;
+  }
 
   bool CountObjects(size_t count, const io::Place& place) override {
     Session& session = *loader_.session_;

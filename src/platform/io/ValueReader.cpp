@@ -56,12 +56,16 @@ bool ValueReader::Expected(const FieldPlace& place, const std::string& expected,
   return Fail(place, ExpectedMessage(expected, json));
 }
 
-bool ValueReader::ReadNumbers(const Json& json, float* out, size_t least, size_t most) {
-  if (!json.is_array() || json.size() < least || json.size() > most) return false;
+bool ValueReader::ReadNumbers(const Json& json, float* out, size_t least, size_t most, const FieldPlace& place,
+                              const char* expected) {
+  if (!json.is_array() || json.size() < least || json.size() > most) return Expected(place, expected, json);
   for (size_t i = 0; i < json.size(); ++i) {
-    if (!json[i].is_number()) return false;
+    if (!json[i].is_number()) return Expected(place, expected, json);
+  }
+  for (size_t i = 0; i < json.size(); ++i) {
     out[i] = json[i].get<float>();
-    if (!std::isfinite(out[i])) return false;
+    // A number past a float's range is one, just not one a float holds.
+    if (!std::isfinite(out[i])) return Fail(FieldPlace(place, i), "the number " + json[i].dump() + " is out of range");
   }
   return true;
 }
@@ -95,13 +99,13 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
       return true;
     case ValueKind::Vector2: {
       float v[2];
-      if (!ReadNumbers(json, v, 2, 2)) return Expected(place, "[x, y]", json);
+      if (!ReadNumbers(json, v, 2, 2, place, "[x, y]")) return false;
       *static_cast<Vector2*>(value) = {v[0], v[1]};
       return true;
     }
     case ValueKind::Vector3: {
       float v[3];
-      if (!ReadNumbers(json, v, 3, 3)) return Expected(place, "[x, y, z]", json);
+      if (!ReadNumbers(json, v, 3, 3, place, "[x, y, z]")) return false;
       *static_cast<Vector3*>(value) = {v[0], v[1], v[2]};
       return true;
     }
@@ -112,14 +116,13 @@ bool ValueReader::Read(const ValueType& type, void* value, const Json& json, con
         *static_cast<Color*>(value) = hex;
         return true;
       }
-      if (!ReadNumbers(json, v, 3, 4))
-        return Expected(place, "[r, g, b] or [r, g, b, a] or \"#rrggbb\" or \"#rrggbbaa\"", json);
+      if (!ReadNumbers(json, v, 3, 4, place, "[r, g, b] or [r, g, b, a] or \"#rrggbb\" or \"#rrggbbaa\"")) return false;
       *static_cast<Color*>(value) = {v[0], v[1], v[2], v[3]};
       return true;
     }
     case ValueKind::Quaternion: {
       float v[3];
-      if (!ReadNumbers(json, v, 3, 3)) return Expected(place, "Euler angles in degrees [x, y, z]", json);
+      if (!ReadNumbers(json, v, 3, 3, place, "Euler angles in degrees [x, y, z]")) return false;
       Quaternion rotation = Quaternion::Euler(v[0], v[1], v[2]);
       eulers_.Remember(rotation, {v[0], v[1], v[2]});
       *static_cast<Quaternion*>(value) = rotation;

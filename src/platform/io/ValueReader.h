@@ -46,7 +46,9 @@ class ValueReader {
  private:
   bool Fail(const FieldPlace& place, const std::string& what);
   bool Expected(const FieldPlace& place, const std::string& expected, const nlohmann::ordered_json& json);
-  bool ReadNumbers(const nlohmann::ordered_json& json, float* out, size_t least, size_t most);
+  /// A list of least to most finite numbers; false with the problem reported at place.
+  bool ReadNumbers(const nlohmann::ordered_json& json, float* out, size_t least, size_t most, const FieldPlace& place,
+                   const char* expected);
   bool ReadReference(const TypeInfo& referenced, RefBase& ref, const nlohmann::ordered_json& json,
                      const FieldPlace& place);
   bool ReadEventList(bool hasArgument, EventList& list, const nlohmann::ordered_json& json, const FieldPlace& place);

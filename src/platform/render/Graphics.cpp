@@ -428,25 +428,28 @@ void Graphics::TakePictures(int width, int height) {
     paths.push_back(requested->second);
     screenshots_.erase(requested);
   }
-  if (captureEvery_ > 0 && frame % captureEvery_ == 0) {
+  const bool series = captureEvery_ > 0 && frame % captureEvery_ == 0;
+  if (series) {
     char name[32];
     std::snprintf(name, sizeof(name), "frame_%06d.png", frame);
     paths.push_back(captureDirectory_ + "/" + name);
   }
   if (paths.empty()) return;
   if (!device_) {
-    engine_.log().Error("frame " + std::to_string(frame) + ": no picture for " + paths.front() +
-                        ": nothing is drawn without GL");
-    failedPictures_ += static_cast<int>(paths.size());
+    engine_.OutputFailed("frame " + std::to_string(frame) + ": no picture for " + paths.front() +
+                         ": nothing is drawn without GL");
+    captureEvery_ = 0;
     return;
   }
   std::vector<uint8_t> pixels;
   device_->ReadPixels(width, height, pixels);
-  for (const std::string& path : paths) {
+  for (size_t i = 0; i < paths.size(); ++i) {
     std::string error;
-    if (WritePng(path, width, height, pixels, error)) continue;
-    engine_.log().Error(error);
-    ++failedPictures_;
+    if (WritePng(paths[i], width, height, pixels, error)) continue;
+    // A series that cannot be written is one failure, not one a picture from here on.
+    const bool ofSeries = series && i + 1 == paths.size();
+    engine_.OutputFailed(ofSeries ? error + "; no more pictures are written into " + captureDirectory_ : error);
+    if (ofSeries) captureEvery_ = 0;
   }
 }
 

@@ -51,8 +51,6 @@ class Graphics : public Service {
   /// The picture last drawn, RGBA8 with rows from the bottom up (so pixel (x, y) is at screen
   /// point (x, y)); false without GL.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
-  /// Pictures asked for that could not be written, each reported as an error when it failed.
-  int failedPictures() const { return failedPictures_; }
   /// Pictures asked for by frame number whose frame has not been drawn yet.
   const std::map<int, std::string>& pendingScreenshots() const { return screenshots_; }
   /// Waits until GL has finished drawing (for timing).
@@ -117,7 +115,6 @@ class Graphics : public Service {
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;
   std::vector<Environment*> environments_;  // in the order they came on
-  int failedPictures_ = 0;
   std::map<int, std::string> screenshots_;
   std::string captureDirectory_;
   int captureEvery_ = 0;

@@ -424,6 +424,67 @@ MeshShape CoarserShape(const MeshShape& shape, int level) {
   return coarser;
 }
 
+ContentCost ShapeCost(const MeshShape& shape, size_t nodes) {
+  const uint64_t segments = static_cast<uint64_t>(std::max(shape.segments, 0));
+  const uint64_t rings = static_cast<uint64_t>(std::max(shape.rings, 0));
+  // A grid of d by d quads, n rings of a sweep whose two end rings are points (the triangles
+  // that would have no area are left out), and a disc.
+  const auto grid = [](uint64_t d) { return ContentCost{(d + 1) * (d + 1), 2 * d * d}; };
+  const auto sixFaces = [&](uint64_t d) {
+    const ContentCost face = grid(d);
+    return ContentCost{6 * face.vertices, 6 * face.triangles};
+  };
+  const auto pointedSweep = [&](uint64_t n) {
+    return ContentCost{n * (segments + 1), n < 2 ? 0 : 2 * segments * (n - 2)};
+  };
+  const ContentCost disc{segments + 2, segments};
+  const auto add = [](std::initializer_list<ContentCost> parts) {
+    ContentCost sum;
+    for (const ContentCost& part : parts) {
+      sum.vertices += part.vertices;
+      sum.triangles += part.triangles;
+    }
+    return sum;
+  };
+  switch (shape.kind) {
+    case ShapeKind::Box:
+      return sixFaces(1);
+    case ShapeKind::RoundedBox:
+      return sixFaces(segments);
+    case ShapeKind::Plane:
+      return grid(segments);
+    case ShapeKind::Sphere:
+      return pointedSweep(rings + 1);
+    case ShapeKind::Capsule: {
+      // As BuildCapsule lays its rings: two caps, which share their equator without a straight part.
+      const uint64_t capRings = std::max<uint64_t>(1, rings / 2);
+      const float height = std::max(shape.height, 2 * shape.radius);
+      const bool straight = std::max(height * 0.5f - shape.radius, 0.0f) > 0;
+      return pointedSweep(2 * capRings + (straight ? 2 : 1));
+    }
+    case ShapeKind::Cylinder:
+      return add({{2 * (segments + 1), 2 * segments}, disc, disc});
+    case ShapeKind::Cone:
+      return add({{2 * (segments + 1), segments}, disc});
+    case ShapeKind::Tube: {
+      if (nodes < 2) return {};
+      const uint64_t sweepRings = rings * (nodes - 1) + 1;
+      return add({{sweepRings * (segments + 1), 2 * segments * (sweepRings - 1)}, disc, disc});
+    }
+  }
+  return {};
+}
+
+std::string CheckShapeCost(const MeshShape& shape, size_t nodes) {
+  const ContentCost cost = ShapeCost(shape, nodes);
+  if (cost.vertices <= kMeshCostLimit.vertices && cost.triangles <= kMeshCostLimit.triangles) return {};
+  std::string what = std::string("a ") + KindName(shape.kind);
+  if (shape.kind == ShapeKind::Tube) what += " through " + std::to_string(nodes) + " nodes";
+  return what + " makes " + std::to_string(cost.vertices) + " vertices and " + std::to_string(cost.triangles) +
+         " triangles; one mesh may have at most " + std::to_string(kMeshCostLimit.vertices) + " and " +
+         std::to_string(kMeshCostLimit.triangles);
+}
+
 std::string CheckShape(const MeshShape& shape) {
   std::string problem = Check(shape);
   return problem.empty() ? problem : std::string("a ") + KindName(shape.kind) + ": " + problem;
@@ -432,6 +493,10 @@ std::string CheckShape(const MeshShape& shape) {
 std::string BuildShapeMesh(const MeshShape& shape, const std::vector<Vector3>& chainPoints, Mesh& out) {
   out = Mesh{};
   std::string problem = Check(shape);
+  // A shape that is too costly is refused before a byte of it is built.
+  if (problem.empty()) {
+    if (std::string costly = CheckShapeCost(shape, chainPoints.size()); !costly.empty()) return costly;
+  }
   if (problem.empty()) {
     Builder b(out);
     switch (shape.kind) {

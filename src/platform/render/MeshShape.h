@@ -8,6 +8,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
 #include "platform/render/Mesh.h"
 
 namespace chimera {
@@ -56,6 +57,18 @@ MeshShape CoarserShape(const MeshShape& shape, int level);
 /// What is wrong with the shape's sizes and divisions, or an empty string; content loading asks
 /// it of every shape it reads, so a bad shape is reported with the file, not at play time.
 std::string CheckShape(const MeshShape& shape);
+
+/// Most vertices and triangles one built mesh may hold: more than any round shape at its finest,
+/// a tube through dozens of nodes, and far below what a driver or a physics shape chokes on.
+inline constexpr ContentCost kMeshCostLimit{200000, 400000};
+
+/// The vertices and triangles BuildShapeMesh makes of the shape, a tube through this many nodes;
+/// worked out from the sizes and divisions alone, so that a load can refuse a mesh before
+/// building it. Every kind is counted here, by the same rule as it is built.
+ContentCost ShapeCost(const MeshShape& shape, size_t nodes);
+/// What is wrong with the shape's cost as one mesh through this many nodes (over
+/// kMeshCostLimit), or an empty string.
+std::string CheckShapeCost(const MeshShape& shape, size_t nodes);
 
 /// Builds the shape into out (replacing its contents). A tube runs through chainPoints, given in
 /// the mesh's own space, and its vertices are weighted to those points as bones by their place

@@ -1,7 +1,9 @@
 #include "platform/render/PngFile.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "platform/core/OutputFile.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -20,11 +22,22 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   for (int y = 0; y < height; ++y) {
     std::memcpy(&topDown[static_cast<size_t>(y) * row], &rgbaBottomUp[static_cast<size_t>(height - 1 - y) * row], row);
   }
-  if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row))) {
-    error = path + ": cannot be written (" + std::strerror(errno) + ")";
+  // Made in memory and written by us: stb's own file writing does not look at what fwrite and
+  // fclose say, so a full disk would leave a cut picture behind a success.
+  std::string png;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, width, height, 4, topDown.data(), static_cast<int>(row))) {
+    error = path + ": cannot be encoded as a PNG";
     return false;
   }
-  return true;
+  OutputFile file;
+  if (!file.Open(path, OutputFile::Mode::Replace, error)) return false;
+  if (file.Write(png, error) && file.Close(error)) return true;
+  // A picture that is not whole is not left behind as if it were one.
+  std::remove(path.c_str());
+  return false;
 }
 
 }  // namespace chimera

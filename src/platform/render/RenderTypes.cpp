@@ -13,6 +13,26 @@
 
 namespace chimera {
 
+namespace {
+
+// A generated mesh that would cost too much to build is refused with the content, before it is
+// built. A tube runs through its chain, or a skinned one along its bones.
+size_t FilterNodes(const MeshFilter& filter) { return filter.shape.chain.size(); }
+size_t SkinNodes(const SkinnedMeshRenderer& skin) { return skin.bones.size(); }
+
+template <class T, size_t (*Nodes)(const T&)>
+ContentCost MeshCost(const T& component) {
+  return ShapeCost(component.shape, Nodes(component));
+}
+
+template <class T, size_t (*Nodes)(const T&)>
+std::string CheckMeshCost(const T& component) {
+  const std::string problem = CheckShapeCost(component.shape, Nodes(component));
+  return problem.empty() ? problem : "shape: " + problem;
+}
+
+}  // namespace
+
 void RegisterRenderTypes() {
   static bool done = false;
   if (done) return;
@@ -81,14 +101,18 @@ void RegisterRenderTypes() {
   Reflect<MeshFilter>("MeshFilter")
       .Base<Component>()
       .Field<&MeshFilter::shape>("shape")
-      .Method<&MeshFilter::Rebuild>("Rebuild");
+      .Method<&MeshFilter::Rebuild>("Rebuild")
+      .Check<&CheckMeshCost<MeshFilter, &FilterNodes>>()
+      .Cost<&MeshCost<MeshFilter, &FilterNodes>>();
   Reflect<MeshRenderer>("MeshRenderer").Base<Renderer>();
   Reflect<SkinnedMeshRenderer>("SkinnedMeshRenderer")
       .Base<Renderer>()
       .Field<&SkinnedMeshRenderer::shape>("shape")
       .Field<&SkinnedMeshRenderer::bones>("bones")
       .Field<&SkinnedMeshRenderer::blendShapes>("blendShapes")
-      .Method<&SkinnedMeshRenderer::Rebuild>("Rebuild");
+      .Method<&SkinnedMeshRenderer::Rebuild>("Rebuild")
+      .Check<&CheckMeshCost<SkinnedMeshRenderer, &SkinNodes>>()
+      .Cost<&MeshCost<SkinnedMeshRenderer, &SkinNodes>>();
 
   Reflect<Light>("Light")
       .Base<Component>()

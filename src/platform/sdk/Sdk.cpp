@@ -30,7 +30,7 @@ Sdk::Sdk(Engine& engine, SdkSettings settings) : engine_(engine), readyDelay_(se
     readyDelay_ = kDefaultReadyDelay;
   }
   if (!settings.eventLogFile.empty())
-    eventLog_ = std::make_unique<SdkEventLog>(engine_.log(), std::move(settings.eventLogFile));
+    eventLog_ = std::make_unique<SdkEventLog>(engine_, std::move(settings.eventLogFile));
   // Real-time waits resume at the routine step too, so ready lands where a real-time wait would.
   engine_.AddHook(
       FramePhase::Routines, [this] { CheckReady(); }, this);

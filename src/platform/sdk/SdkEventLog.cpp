@@ -1,20 +1,23 @@
 #include "platform/sdk/SdkEventLog.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 namespace chimera {
 
-SdkEventLog::SdkEventLog(Log& log, std::string path) : log_(log), path_(std::move(path)) {
-  out_.open(path_, std::ios::app);
-  if (!out_) GiveUp(std::strerror(errno));
+SdkEventLog::SdkEventLog(Engine& engine, const std::string& path) : engine_(engine) {
+  std::string error;
+  if (!out_.Open(path, OutputFile::Mode::Append, error)) GiveUp(error);
+}
+
+SdkEventLog::~SdkEventLog() {
+  std::string error;
+  if (!out_.Close(error)) GiveUp(error);
 }
 
 void SdkEventLog::Append(const SdkEvent& event) {
-  if (failed_) return;
+  if (!out_.isOpen()) return;
   nlohmann::ordered_json line = {
       {"event", SdkEventName(event.kind)},
       {"level", event.level},
@@ -23,14 +26,15 @@ void SdkEventLog::Append(const SdkEvent& event) {
   };
   if (event.name) line["name"] = *event.name;
   // A name that is not valid UTF-8 is written with replacement characters, not refused.
-  out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n' << std::flush;
-  if (!out_) GiveUp("writing failed");
+  std::string error;
+  if (!out_.Write(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n', error))
+    GiveUp(error);
 }
 
-void SdkEventLog::GiveUp(const std::string& problem) {
-  log_.Warning("sdk: cannot write the event log " + path_ + " (" + problem +
-               "); notifications are no longer written to it");
-  failed_ = true;
+void SdkEventLog::GiveUp(const std::string& error) {
+  engine_.OutputFailed("sdk: the event log " + error + "; notifications are no longer written to it");
+  std::string ignored;
+  out_.Close(ignored);
 }
 
 }  // namespace chimera

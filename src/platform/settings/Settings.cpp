@@ -1,9 +1,11 @@
 #include "platform/settings/Settings.h"
 
+#include <map>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/core/OutputFile.h"
 #include "platform/settings/SettingsFile.h"
 
 namespace chimera {
@@ -52,6 +54,38 @@ bool Settings::Save() {
   return true;
 }
 
+int Settings::Add(const std::string& key, int amount) {
+  auto [entry, added] = values_.try_emplace(key, Entry{0, false});
+  std::string error;
+  if (Save() && (file_ || OpenFile(false))) {
+    int before = 0;
+    if (file_->Add(key, amount, before, error)) {
+      if (entry->second.unsaved) --unsavedCount_;
+      entry->second = Entry{SaturatingAdd(before, amount), false};
+      return before;
+    }
+    KeepInMemory("saving to " + filePath_.string() + " failed (" + error + ")");
+  }
+  const int before = entry->second.value;
+  entry->second.value = SaturatingAdd(before, amount);
+  MarkUnsaved(entry->second);
+  return before;
+}
+
+void Settings::Reload() {
+  if (!persistent_ || (!file_ && !OpenFile(false))) return;
+  std::map<std::string, int> stored;
+  std::string error;
+  if (!file_->ReadAll(stored, error)) {
+    engine_.log().Warning("settings: cannot read " + filePath_.string() + " again (" + error + ")");
+    return;
+  }
+  for (const auto& [key, value] : stored) {
+    auto [entry, added] = values_.try_emplace(key, Entry{value, false});
+    if (!entry->second.unsaved) entry->second.value = value;
+  }
+}
+
 void Settings::Close() {
   Save();
   file_.reset();
@@ -59,6 +93,14 @@ void Settings::Close() {
 
 bool Settings::OpenFile(bool readValues) {
   DirectoryLock lock(filePath_.parent_path());
+  // SQLite would wait for ever on a FIFO in the file's place (or its log's).
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::string path = filePath_.string() + suffix;
+    if (const std::string problem = NotARegularFile(path, true); problem.starts_with("a ")) {
+      KeepInMemory("cannot use " + path + " (" + problem + ", not a regular file)");
+      return false;
+    }
+  }
   SettingsFileOpening opening;
   file_ = SettingsFile::Open(filePath_, opening);
   // Stored values fill only the keys the game has not set yet: memory is newer than the file. A
@@ -77,7 +119,7 @@ bool Settings::OpenFile(bool readValues) {
     return true;
   }
   if (opening.state == SettingsFileState::Unwritable) {
-    KeepInMemory("cannot use " + filePath_.string() + " (" + opening.error + ")");
+    KeepInMemory("cannot write " + filePath_.string() + " (" + opening.error + ")");
     return false;
   }
 
@@ -109,7 +151,7 @@ void Settings::MarkUnsaved(Entry& entry) {
 }
 
 void Settings::KeepInMemory(const std::string& problem) {
-  engine_.log().Warning("settings: " + problem + "; settings are kept in memory only and will not be saved");
+  engine_.log().Warning("settings: " + problem + "; progress will not be kept: settings are kept in memory only");
   persistent_ = false;
   file_.reset();
 }

@@ -33,6 +33,14 @@ class Settings : public Service {
   /// Writes every unsaved value in one transaction, durable when it returns true; false when
   /// the values can only be kept in memory.
   bool Save();
+  /// Adds amount to the value the file holds under the key, reading and writing it in one
+  /// transaction so that what other copies of the game saved meanwhile counts, and saves it at
+  /// once with every other unsaved value; the sum stops at the range of an int. Returns the
+  /// value the key held before. A store kept in memory adds to its own value.
+  int Add(const std::string& key, int amount);
+  /// Reads the stored values again, so that what other copies of the game saved is seen; values
+  /// written here and not saved yet stay as they are.
+  void Reload();
   /// Saves and lets go of the file, on quitting or going to the background; a later Save opens it again.
   void Close();
 

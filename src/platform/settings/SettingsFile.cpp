@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <system_error>
 
 #include <fcntl.h>
@@ -19,6 +20,7 @@ constexpr const char* kFindTable = "SELECT name FROM sqlite_schema WHERE type = 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 constexpr const char* kSelectAll = "SELECT key, value FROM settings";
+constexpr const char* kSelectOne = "SELECT value FROM settings WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
@@ -73,12 +75,63 @@ int ReadValues(sqlite3* db, SettingsFileOpening& opening) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// file:<path>?immutable=1: SQLite then reads the file as it is, without the locks and the
+// write-ahead log's shared memory a folder that cannot be written cannot hold.
+std::string ImmutableUri(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (const char c : path.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      static const char* const hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[static_cast<unsigned char>(c) >> 4];
+      uri += hex[static_cast<unsigned char>(c) & 15];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// Reads the values of a file that cannot be written: read-only first, which still sees what
+// the write-ahead log holds, then as an immutable file when even that needs a write. A damaged
+// file is told as damaged; otherwise opening keeps the reason the file cannot be written.
+void ReadUnwritable(const std::filesystem::path& path, SettingsFileOpening& opening) {
+  for (const bool immutable : {false, true}) {
+    sqlite3* db = nullptr;
+    const std::string name = immutable ? ImmutableUri(path) : path.string();
+    int rc = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
+    std::string check, table;
+    SettingsFileOpening read;
+    if (rc == SQLITE_OK) {
+      sqlite3_busy_timeout(db, 5000);
+      if ((rc = Run(db, "PRAGMA quick_check", &check)) == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+      if (rc == SQLITE_OK && (rc = Run(db, kFindTable, &table)) == SQLITE_OK && !table.empty())
+        rc = ReadValues(db, read);
+    }
+    const std::string why = rc == SQLITE_CORRUPT && !check.empty() ? check : db ? sqlite3_errmsg(db) : "";
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(db);
+    if (rc == SQLITE_OK) {
+      opening.values = std::move(read.values);
+      opening.rejectedKeys = std::move(read.rejectedKeys);
+      return;
+    }
+    if (IsDamage(rc)) {
+      opening.state = SettingsFileState::Damaged;
+      opening.error = why;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& path, SettingsFileOpening& opening) {
   opening = {};
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* select = nullptr;
+  bool valuesRead = false;
   auto fail = [&](int code, std::string why) -> std::unique_ptr<SettingsFile> {
     opening.state = IsDamage(code) ? SettingsFileState::Damaged : SettingsFileState::Unwritable;
     opening.error = why.empty() ? std::string(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)) : std::move(why);
@@ -86,7 +139,12 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& pa
     if (db && opening.state == SettingsFileState::Damaged)
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_finalize(upsert);
+    sqlite3_finalize(select);
     sqlite3_close(db);
+    db = nullptr;
+    // The player's progress is still shown when it cannot be kept: a read-only or full folder
+    // cannot hold the log's files that the first check wants to make.
+    if (opening.state == SettingsFileState::Unwritable && !valuesRead) ReadUnwritable(path, opening);
     return nullptr;
   };
 
@@ -103,6 +161,7 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& pa
   std::string table;
   if ((rc = Run(db, kFindTable, &table)) != SQLITE_OK) return fail(rc, {});
   if (!table.empty() && (rc = ReadValues(db, opening)) != SQLITE_OK) return fail(rc, {});
+  valuesRead = true;
 
   if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file is read-only");
   if ((rc = Run(db, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(rc, {});
@@ -116,32 +175,79 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& pa
   }
   if ((rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr)) != SQLITE_OK)
     return fail(rc, {});
+  if ((rc = sqlite3_prepare_v3(db, kSelectOne, -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr)) != SQLITE_OK)
+    return fail(rc, {});
   opening.state = SettingsFileState::Open;
-  return std::unique_ptr<SettingsFile>(new SettingsFile(db, upsert));
+  return std::unique_ptr<SettingsFile>(new SettingsFile(db, upsert, select));
 }
 
 SettingsFile::~SettingsFile() {
   sqlite3_finalize(upsert_);
+  sqlite3_finalize(select_);
   sqlite3_close(db_);
 }
 
 bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values, std::string& error) {
+  return InTransaction(error, [&] {
+    for (const auto& [key, value] : values) {
+      if (!Store(key, value)) return false;
+    }
+    return true;
+  });
+}
+
+bool SettingsFile::Add(const std::string& key, int amount, int& before, std::string& error) {
+  return InTransaction(error, [&] {
+    sqlite3_reset(select_);
+    if (sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+      return false;
+    int value = 0;
+    const int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+      // A value that is not a 32-bit integer was never ours to count on: it counts as absent.
+      const int64_t read = sqlite3_column_int64(select_, 0);
+      if (sqlite3_column_type(select_, 0) == SQLITE_INTEGER && read >= INT_MIN && read <= INT_MAX)
+        value = static_cast<int>(read);
+    } else if (rc != SQLITE_DONE) {
+      return false;
+    }
+    sqlite3_reset(select_);
+    before = value;
+    return Store(key, SaturatingAdd(value, amount));
+  });
+}
+
+bool SettingsFile::ReadAll(std::map<std::string, int>& values, std::string& error) {
+  SettingsFileOpening read;
+  if (ReadValues(db_, read) != SQLITE_OK) {
+    error = sqlite3_errmsg(db_);
+    return false;
+  }
+  values = std::move(read.values);
+  return true;
+}
+
+bool SettingsFile::Store(const std::string& key, int value) {
+  sqlite3_reset(upsert_);
+  if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK) return false;
+  if (sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) return false;
+  const bool done = sqlite3_step(upsert_) == SQLITE_DONE;
+  sqlite3_reset(upsert_);
+  return done;
+}
+
+bool SettingsFile::InTransaction(std::string& error, const std::function<bool()>& work) {
   auto fail = [&] {
     error = sqlite3_errmsg(db_);
     sqlite3_reset(upsert_);
+    sqlite3_reset(select_);
     if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
     return false;
   };
-  // IMMEDIATE takes the write lock up front, so the transaction cannot fail half-way on it.
+  // IMMEDIATE takes the write lock up front, so the transaction cannot fail half-way on it, and
+  // no other copy can write between what it reads and what it writes.
   if (Run(db_, "BEGIN IMMEDIATE") != SQLITE_OK) return fail();
-  for (const auto& [key, value] : values) {
-    sqlite3_reset(upsert_);
-    if (sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
-      return fail();
-    if (sqlite3_bind_int(upsert_, 2, value) != SQLITE_OK) return fail();
-    if (sqlite3_step(upsert_) != SQLITE_DONE) return fail();
-  }
-  sqlite3_reset(upsert_);
+  if (!work()) return fail();
   if (Run(db_, "COMMIT") != SQLITE_OK) return fail();
   return true;
 }

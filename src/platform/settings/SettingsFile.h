@@ -2,7 +2,10 @@
 // The settings database on disk: one table of integers by key. Only the settings store uses
 // it; SQLite itself stays inside SettingsFile.cpp.
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,7 +26,8 @@ struct SettingsFileOpening {
   SettingsFileState state = SettingsFileState::Unwritable;
   /// SQLite's or the file system's explanation when the state is not Open.
   std::string error;
-  /// Every stored value that is a 32-bit integer; read also from a file that proves unwritable.
+  /// Every stored value that is a 32-bit integer; read also from a file that proves unwritable
+  /// (read-only, or as an immutable file where even reading would need a write).
   std::map<std::string, int> values;
   /// Keys of stored values that are not 32-bit integers; they are left untouched in the file.
   std::vector<std::string> rejectedKeys;
@@ -42,6 +46,12 @@ class SettingsFile {
   /// Writes the values in one transaction, durable when it returns true; on false nothing was
   /// written and error says why.
   bool Write(const std::vector<std::pair<std::string, int>>& values, std::string& error);
+  /// Adds amount to the value stored under key (0 when it has none) by SaturatingAdd, in one
+  /// transaction with its read, so that what another copy of the game stored meanwhile counts.
+  /// On true the sum is durable and before holds the value it replaced.
+  bool Add(const std::string& key, int amount, int& before, std::string& error);
+  /// Every stored value that is a 32-bit integer, as they are now.
+  bool ReadAll(std::map<std::string, int>& values, std::string& error);
 
  private:
 #ifdef __EMSCRIPTEN__
@@ -49,11 +59,19 @@ class SettingsFile {
   explicit SettingsFile(std::string item) : key_(std::move(item)) {}
   std::string key_;
 #else
-  SettingsFile(sqlite3* db, sqlite3_stmt* upsert) : db_(db), upsert_(upsert) {}
+  SettingsFile(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* select) : db_(db), upsert_(upsert), select_(select) {}
+  bool Store(const std::string& key, int value);
+  bool InTransaction(std::string& error, const std::function<bool()>& work);
   sqlite3* db_;
   sqlite3_stmt* upsert_;
+  sqlite3_stmt* select_;
 #endif
 };
+
+/// value + amount, stopping at the range of an int rather than wrapping around.
+inline int SaturatingAdd(int value, int amount) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{value} + amount, INT32_MIN, INT32_MAX));
+}
 
 /// An exclusive lock on the data directory, held while a copy of the game opens its settings
 /// file and, when it is damaged, moves it aside: copies started at once take turns, so none moves

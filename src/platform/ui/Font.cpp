@@ -13,10 +13,27 @@ namespace {
 // 26.6 fixed point to pixels.
 float Pixels(FT_Pos value) { return static_cast<float>(value) / 64.0f; }
 
+// FreeType keeps its messages out of most builds (FT_Error_String gives none then), so they are
+// taken from its own list of errors, the way its documentation shows.
+struct FreeTypeError {
+  int code;
+  const char* text;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST
+#define FT_ERROR_END_LIST
+constexpr FreeTypeError kFreeTypeErrors[] = {
+#include FT_ERRORS_H
+};
+
 // FreeType reads the font: it is made for files nobody vouches for, and the font is a system file
 // outside the assets folder. Every error it reports ends the use of the font, never the game.
 std::string Explain(const std::string& path, const char* step, FT_Error code) {
   const char* text = FT_Error_String(code);
+  for (const FreeTypeError& known : kFreeTypeErrors) {
+    if (!text && known.code == code) text = known.text;
+  }
   return path + " is not a usable font (" + step + ": " + (text ? text : "error " + std::to_string(code)) + ")";
 }
 

@@ -91,7 +91,8 @@ TEST(InputTest, ARecordingReplaysTheSameFrames) {
     script->At(2, ScriptedInput::KeyDown(KeyCode::Space));
     script->At(4, ScriptedInput::Release());
     input.SetSource(std::move(script));
-    ASSERT_TRUE(input.RecordTo(path));
+    std::string error;
+    ASSERT_TRUE(input.RecordTo(path, error)) << error;
     for (int i = 0; i < 5; ++i) {
       engine.Frame(0.016f);
       recorded.push_back(input.frame());

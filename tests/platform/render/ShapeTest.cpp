@@ -160,6 +160,42 @@ TEST(ShapeTest, SmallOnScreenRoundShapesLoseDivisionsTheyDoNotNeed) {
   EXPECT_EQ(CoarserShape(few, 2).segments, 4) << "nor more than it had";
 }
 
+// The cost a load counts before building is what the builder then makes: every vertex, and no
+// more triangles (a ring that shrinks to a point loses its triangles without area).
+TEST(ShapeTest, AShapeBuildsIntoTheCountsItsCostGives) {
+  MeshShape fine = Make(ShapeKind::Sphere);
+  fine.segments = 128;
+  fine.rings = 128;
+  MeshShape divided = Make(ShapeKind::Plane);
+  divided.segments = 7;
+  std::vector<ShapeCase> cases = Cases();
+  cases.push_back({"finest sphere", fine, {}});
+  cases.push_back({"divided plane", divided, {}});
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Mesh mesh;
+    ASSERT_EQ(BuildShapeMesh(c.shape, c.chain, mesh), "");
+    const ContentCost cost = ShapeCost(c.shape, c.chain.size());
+    EXPECT_EQ(mesh.vertices.size(), cost.vertices);
+    EXPECT_EQ(mesh.triangles.size() / 3, cost.triangles);
+  }
+}
+
+TEST(ShapeTest, AMeshOverItsCostLimitIsRefusedBeforeItIsBuilt) {
+  MeshShape tube = Make(ShapeKind::Tube, 0.1f);
+  tube.segments = 128;
+  tube.rings = 128;
+  std::vector<Vector3> chain;
+  for (int node = 0; node < 600; ++node) chain.push_back({0, static_cast<float>(node), 0});
+  Mesh mesh;
+  EXPECT_EQ(BuildShapeMesh(tube, chain, mesh),
+            "a Tube through 600 nodes makes 9891077 vertices and 19628288 triangles; one mesh may have at most 200000 "
+            "and 400000");
+  EXPECT_EQ(mesh.vertexCount(), 0);
+  chain.resize(12);
+  EXPECT_EQ(BuildShapeMesh(tube, chain, mesh), "") << "a dozen nodes at the finest divisions fit";
+}
+
 TEST(ShapeTest, ShapesThatCannotBeBuiltSayWhyAndGiveNothing) {
   MeshShape negative = Make(ShapeKind::Box);
   negative.size = {1, -1, 1};

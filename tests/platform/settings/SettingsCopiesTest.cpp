@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -86,6 +87,46 @@ TEST(SettingsCopiesTest, CopiesStartedAtOnceOnAGoodFileKeepIt) {
     for (int copy = 0; copy < copies; ++copy) EXPECT_EQ(settings.GetInt("copy" + std::to_string(copy)), copy + 1);
     EXPECT_EQ(log.Warnings(), 0);
   }
+}
+
+// Two copies open at once, each with what it read at its start: what one adds to the stored
+// count is added to what the other stored meanwhile, and neither copy's claims are lost.
+TEST(SettingsCopiesTest, AddingCountsWhatAnotherOpenCopySavedMeanwhile) {
+  TempDirectory directory;
+  Engine engine;
+  LogCapture log(engine.log());
+  Settings early(engine, directory.path());
+  Settings later(engine, directory.path());
+  early.SetInt("Horn", 1);
+  // Sent to the background, as a phone does: the copy lets go of its file and opens it again.
+  early.Close();
+  for (int win = 0; win < 3; ++win) EXPECT_EQ(later.Add("level", 1), win);
+  later.SetInt("Spike", 1);
+  EXPECT_EQ(early.GetInt("level"), 0) << "a copy sees another's values only when it reads again";
+  EXPECT_EQ(early.Add("level", 1), 3);
+  EXPECT_EQ(early.GetInt("level"), 4);
+  later.Reload();
+  EXPECT_EQ(later.GetInt("level"), 4);
+  EXPECT_EQ(later.GetInt("Horn"), 1);
+  EXPECT_EQ(later.GetInt("Spike"), 1) << "a value not saved yet stays as it was written";
+  EXPECT_TRUE(later.Save());
+  Settings reopened(engine, directory.path());
+  EXPECT_EQ(reopened.GetInt("level"), 4);
+  EXPECT_EQ(reopened.GetInt("Horn"), 1);
+  EXPECT_EQ(reopened.GetInt("Spike"), 1);
+  EXPECT_EQ(log.Warnings(), 0);
+}
+
+TEST(SettingsCopiesTest, AddingStopsAtTheLargestStoredNumber) {
+  TempDirectory directory;
+  Engine engine;
+  Settings settings(engine, directory.path());
+  settings.SetInt("level", INT32_MAX - 1);
+  EXPECT_EQ(settings.Add("level", 1), INT32_MAX - 1);
+  EXPECT_EQ(settings.Add("level", 1), INT32_MAX);
+  EXPECT_EQ(settings.GetInt("level"), INT32_MAX);
+  Settings reopened(engine, directory.path());
+  EXPECT_EQ(reopened.GetInt("level"), INT32_MAX);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "platform/settings/Settings.h"
+#include "testing/MountSandbox.h"
 #include "testing/TempDirectory.h"
 
 namespace chimera::testing {
@@ -129,6 +131,69 @@ TEST(SettingsFailureTest, AnUnwritableDirectoryWarnsOnceAndKeepsValuesInMemory) 
     }
     EXPECT_EQ(log.Warnings(), 1);
     EXPECT_EQ(ReadBytes(blocker), "in the way");
+  }
+}
+
+// A folder that holds the player's progress but cannot be written when the game starts: its
+// values are still read, with one warning, and the game goes on with them in memory.
+TEST(SettingsFailureTest, AStoreThatCannotBeWrittenIsStillReadWithOneWarning) {
+  struct Case {
+    const char* name;
+    // Makes the folder unwritable inside the sandbox; false with why when this machine cannot.
+    std::function<bool(const std::string& folder, std::string& why)> block;
+    // Whether a failure to block is a reason to skip rather than a fault.
+    bool mayBeMissing;
+  };
+  const Case cases[] = {
+      {"a read-only folder", [](const std::string& f, std::string& why) { return MakeReadOnly(f, why); }, false},
+      {"an immutable folder on a tmpfs",
+       [](const std::string& f, std::string& why) { return SetImmutable(f, true, why); }, true},
+      {"a full disk",
+       [](const std::string& f, std::string&) {
+         FillDisk(f);
+         return true;
+       },
+       false},
+  };
+  TempDirectory stored;
+  {
+    Engine engine;
+    Settings settings(engine, stored.path());
+    settings.SetInt("level", 2);
+    settings.SetInt("Horn", 1);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory directory;
+    const std::string folder = (directory.path() / "data").string();
+    // The child's exit status tells the test what it found: 0 all as it should be, 77 skipped.
+    const SandboxRun run = RunInMountNamespace([&] {
+      std::string why;
+      if (!MountTmpfs(folder, 256 * 1024, why)) return 2;
+      std::filesystem::copy(stored.path(), folder, std::filesystem::copy_options::recursive);
+      if (!c.block(folder, why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return c.mayBeMissing ? 77 : 3;
+      }
+      Engine engine;
+      LogCapture log(engine.log());
+      {
+        Settings settings(engine, folder);
+        if (settings.GetInt("level") != 2 || settings.GetInt("Horn") != 1) return 4;
+        if (settings.persistent() || log.Warnings() != 1 || !log.Contains("progress will not be kept")) return 5;
+        settings.Add("level", 1);
+        settings.SetInt("Spike", 1);
+        if (settings.Save() || settings.GetInt("level") != 3) return 6;
+      }
+      return log.Warnings() == 1 ? 0 : 7;
+    });
+    if (!run.ran) GTEST_SKIP() << "no mount namespace can be made here: " << run.whyNot;
+    if (run.status == 77) {
+      std::printf("skipped: %s: this file system has no immutable attribute\n", c.name);
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << "2: no tmpfs, 3: not blocked, 4: values not read, 5: warnings, 6: memory, 7: more "
+                                "warnings";
   }
 }
 

@@ -68,6 +68,12 @@ EM_JS(void, chimera_storage_begin, (const char* item), {
   Module.chimeraPendingSettings = stored !== null && typeof stored === "object" ? stored : {};
 });
 
+// The pending object's value of a key, or 0 when it holds no 32-bit integer there.
+EM_JS(int, chimera_storage_get, (const char* key), {
+  var value = Module.chimeraPendingSettings[UTF8ToString(key)];
+  return Number.isInteger(value) && value >= -2147483648 && value <= 2147483647 ? value : 0;
+});
+
 EM_JS(void, chimera_storage_set, (const char* key, int value), {
   Module.chimeraPendingSettings[UTF8ToString(key)] = value;
 });
@@ -110,10 +116,8 @@ std::string TakeText(char* text) {
   return result;
 }
 
-}  // namespace
-
-std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& path, SettingsFileOpening& opening) {
-  const std::string item = path.string();
+// Reads the item's lines into opening; false, with the state and the error, when it cannot be used.
+bool ReadItem(const std::string& item, SettingsFileOpening& opening) {
   std::istringstream lines(TakeText(chimera_storage_read(item.c_str())));
   std::string line;
   while (std::getline(lines, line)) {
@@ -125,7 +129,7 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& pa
       opening.error = "local storage: " + rest;
       opening.values.clear();
       opening.rejectedKeys.clear();
-      return nullptr;
+      return false;
     }
     if (kind == "r") {
       opening.rejectedKeys.push_back(rest);
@@ -134,6 +138,15 @@ std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& pa
       opening.values[rest.substr(0, split)] = std::atoi(rest.c_str() + split + 1);
     }
   }
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& path, SettingsFileOpening& opening) {
+  opening = {};
+  const std::string item = path.string();
+  if (!ReadItem(item, opening)) return nullptr;
   opening.state = SettingsFileState::Open;
   return std::unique_ptr<SettingsFile>(new SettingsFile(item));
 }
@@ -145,6 +158,25 @@ bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values,
   for (const auto& [key, value] : values) chimera_storage_set(key.c_str(), value);
   error = TakeText(chimera_storage_commit(key_.c_str()));
   return error.empty();
+}
+
+// The page runs the read, the sum and the write in one go, so no other page writes in between.
+bool SettingsFile::Add(const std::string& key, int amount, int& before, std::string& error) {
+  chimera_storage_begin(key_.c_str());
+  before = chimera_storage_get(key.c_str());
+  chimera_storage_set(key.c_str(), SaturatingAdd(before, amount));
+  error = TakeText(chimera_storage_commit(key_.c_str()));
+  return error.empty();
+}
+
+bool SettingsFile::ReadAll(std::map<std::string, int>& values, std::string& error) {
+  SettingsFileOpening read;
+  if (!ReadItem(key_, read)) {
+    error = read.error;
+    return false;
+  }
+  values = std::move(read.values);
+  return true;
 }
 
 // A page's storage has no directory to lock, and each write replaces the whole item at once, so
