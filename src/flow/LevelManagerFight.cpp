@@ -1,6 +1,7 @@
 // The fight operations of the level manager: the start of the fight, the hits both ways, the
 // loss, and the win through the final punch and the run-out.
 
+#include <algorithm>
 #include <limits>
 
 #include "body/ReferenceBody.h"
@@ -18,6 +19,10 @@ namespace chimera {
 
 namespace {
 constexpr const char* kLevelKey = "level";
+
+// A stored number below zero can only come from a damaged store: it counts as no level won, in
+// what is reported and in what a win writes back.
+int LevelsWon(const Settings& settings) { return std::max(0, settings.GetInt(kLevelKey, 0)); }
 }  // namespace
 
 void LevelManager::PlayerReachedEnd() {
@@ -71,8 +76,7 @@ void LevelManager::DamagePlayer(float dm) {
     ragdoll.ActivateRagdoll();
     ragdoll.AddForceToRagdoll();
   }
-  if (GameAnalytics::instance)
-    GameAnalytics::instance->OnLevelFail(engine().Get<Settings>().GetInt(kLevelKey, 0), nullptr);
+  if (GameAnalytics::instance) GameAnalytics::instance->OnLevelFail(LevelsWon(engine().Get<Settings>()), nullptr);
   GameOver();
 }
 
@@ -108,7 +112,7 @@ void LevelManager::SliderStopped(float val) {
 void LevelManager::EnemyReachedEnd() {
   if (UIManager::instance) UIManager::instance->ShowGameWinPanel();
   Settings& settings = engine().Get<Settings>();
-  const int won = settings.GetInt(kLevelKey, 0);
+  const int won = LevelsWon(settings);
   if (GameAnalytics::instance) GameAnalytics::instance->OnLevelComplete(won, nullptr);
   // The count of levels won stops at the largest number the store holds rather than wrap around.
   settings.SetInt(kLevelKey, won < std::numeric_limits<int>::max() ? won + 1 : won);

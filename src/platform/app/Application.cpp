@@ -218,6 +218,8 @@ int Application::Run() {
   return Finish();
 }
 
+int Application::ReportExit(int status) { return status; }
+
 bool Application::RunFrame() {
   if (!KeepRunning()) return false;
   if (window_) {

@@ -80,17 +80,18 @@ void FrameStatsFile::Write(const FrameRecord& record) {
   const char* act = record.act ? record.act : "";
   const double at = std::chrono::duration<double, std::milli>(FrameStats::Clock::now() - created_).count();
   std::fprintf(file_,
-               "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"total\":%.4f,\"cpu\":%.4f,\"update\":%.4f,"
-               "\"render\":%.4f",
+               "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"interval\":%.4f,\"total\":%.4f,\"cpu\":%.4f,"
+               "\"update\":%.4f,\"render\":%.4f",
                record.frame, act, at, static_cast<double>(record.deltaSeconds),
-               static_cast<double>(record.totalMilliseconds), static_cast<double>(record.cpuMilliseconds),
-               static_cast<double>(record.updateMilliseconds), static_cast<double>(record.renderMilliseconds));
+               static_cast<double>(record.intervalMilliseconds), static_cast<double>(record.totalMilliseconds),
+               static_cast<double>(record.cpuMilliseconds), static_cast<double>(record.updateMilliseconds),
+               static_cast<double>(record.renderMilliseconds));
   for (size_t part = 0; part < kFramePartCount; ++part)
     std::fprintf(file_, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
                  static_cast<double>(record.partMilliseconds[part]));
   std::fprintf(file_, ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"scene_loaded\":%s}\n", record.objects,
                record.bodies, record.drawCalls, record.sceneLoaded ? "true" : "false");
-  samples_.push_back({record.totalMilliseconds, record.partMilliseconds, ActIndex(act)});
+  samples_.push_back({record.totalMilliseconds, record.intervalMilliseconds, record.partMilliseconds, ActIndex(act)});
 }
 
 void FrameStatsFile::LogSummary() {
@@ -117,6 +118,9 @@ void FrameStatsFile::LogSummary() {
     };
     const std::string label = std::string("total (") + std::to_string(frames) + ")";
     log.Info(Row(name, label.c_str(), figures([](const Sample& s) { return s.total; })));
+    // Beside the frames' own time, how far apart they were shown: a browser's animation frames,
+    // a display's refresh, or the game's time where nothing waits for either.
+    log.Info(Row(name, "between frames", figures([](const Sample& s) { return s.interval; })));
     for (size_t part = 0; part < kFramePartCount; ++part)
       log.Info(Row(name, FramePartName(static_cast<FramePart>(part)),
                    figures([part](const Sample& s) { return s.parts[part]; })));
