@@ -4,6 +4,7 @@
 #include "flow/BlobShadow.h"
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
+#include "flow/HapticCue.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
 #include "flow/ModalPanel.h"
@@ -122,6 +123,7 @@ void RegisterFlowTypes() {
       .Field<&BlobShadow::lift>("lift");
   Reflect<ModalPanel>("ModalPanel").Base<Component>().Field<&ModalPanel::hides>("hides");
   Reflect<SoundCue>("SoundCue").Base<Component>().Method<&SoundCue::Play>("Play");
+  Reflect<HapticCue>("HapticCue").Base<Component>().Method<&HapticCue::Pulse>("Pulse");
   Reflect<TapTrigger>("TapTrigger").Base<Component>().Field<&TapTrigger::onTap>("onTap");
   Reflect<UIManager>("UIManager")
       .Base<Component>()

@@ -8,6 +8,7 @@
 #include "game/GameSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/FrameStatsFile.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/JsonContentLoader.h"
@@ -66,6 +67,7 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
   engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});
   engine.EmplaceService<Physics>();
   DefineGameSounds(engine.EmplaceService<Audio>(options.mute));
+  engine.EmplaceService<Haptics>();
   Tweens::Of(engine);
   if (options.font.empty()) {
     engine.EmplaceService<Overlay>();
