@@ -364,7 +364,7 @@ def main():
     parser.add_argument("--revision", default="")
     args = parser.parse_args()
     chimera = os.path.join(args.build, "chimera")
-    fixed = ["--autoplay", "--seed", "1", "--dt", "0.016667", "--sdk-delay", "0"]
+    fixed = ["--autoplay", "--pace", "fast", "--seed", "1", "--dt", "0.016667", "--sdk-delay", "0"]
     runs = {
         "null renderer, five levels won in a row": (
             "null",

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Plays the first level to the win in a window as a person would, through the X server's mouse
-# alone (xdotool: presses, drags in small steps with pauses, taps in the fight), and records the
-# input the game saw:   scripts/record-playthrough.sh [RECORDING] [SEED]
+# Plays the first level in a window as a person would, through the X server's mouse alone
+# (xdotool: presses, drags in small steps with pauses, six or seven taps a second in the fight),
+# and records the input the game saw:   scripts/record-playthrough.sh [RECORDING] [SEED] [win|lose]
+# To win it takes the helping gate of each pair and taps through the fight and the charge; to
+# lose it takes the harming ones and comes to the fight without arms.
 # It runs the game on its own Xvfb display at the window's default place and size, as a new
 # player (a fresh data folder), with the fixed frame time a replay needs. The recording replays
 # with the same seed and frame time:
@@ -9,8 +11,14 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-recording="$(realpath -m "${1:-$root/tests/data/level1-playthrough.txt}")"
+recording="$(realpath -m "${1:-$root/tests/data/level1-win.txt}")"
 seed="${2:-7}"
+outcome="${3:-win}"
+case "$outcome" in
+  win) ended=level_completed ;;
+  lose) ended=level_failed ;;
+  *) echo "record: the outcome is win or lose, not $outcome" >&2; exit 2 ;;
+esac
 chimera="${CHIMERA:-$root/build/dev/chimera}"
 display="${RECORD_DISPLAY:-:7}"
 
@@ -60,9 +68,9 @@ drag() {  # from x1 y1 to x2 y2 in steps, then a pause
   done
   sleep 0.3; release; sleep "${5:-1}"
 }
-taps() {  # count taps around x y, as fast as a thumb goes
+taps() {  # count taps around x y at a person's pace: about six and a half a second
   for i in $(seq 1 "$1"); do
-    at $(($2 + i % 3 * 8)) $(($3 + i % 2 * 10)); press; sleep 0.06; release; sleep 0.1
+    at $(($2 + i % 3 * 8)) $(($3 + i % 2 * 10)); press; sleep 0.07; release; sleep 0.08
   done
 }
 
@@ -82,21 +90,31 @@ drag 168 700 270 430  # a horn on the body
 drag 370 695 240 460  # an eye
 tap 270 857 2.2       # Next
 tap 270 855 0.8       # Run!
-# Steer for the helping gate of each pair: left, right, left, right, left.
-drag 270 580 120 580 2.2
-drag 120 580 420 580 1.7
-drag 420 580 120 580 1.7
-drag 120 580 420 580 1.7
-drag 420 580 120 580 4.5
-taps 14 260 500  # the fight
-sleep 0.5
-taps 25 260 580  # charging the final punch
-for _ in $(seq 150); do
-  grep -q level_completed "$work/sdk.log" 2>/dev/null && break
+if [ "$outcome" = win ]; then
+  # Steer for the helping gate of each pair: left, right, left, right, left.
+  drag 270 580 120 580 2.2
+  drag 120 580 420 580 1.7
+  drag 420 580 120 580 1.7
+  drag 120 580 420 580 1.7
+  drag 420 580 120 580 4.5
+  taps 40 260 500  # the fight, some six seconds
+  taps 24 260 580  # charging the final punch, through its three seconds
+else
+  # Steer for the harming gate of each pair: right, left, right, left, right.
+  drag 270 580 420 580 2.2
+  drag 420 580 120 580 1.7
+  drag 120 580 420 580 1.7
+  drag 420 580 120 580 1.7
+  drag 120 580 420 580 4.5
+  taps 20 260 500  # an armless creature loses at the first punch
+fi
+for _ in $(seq 200); do
+  grep -q "$ended" "$work/sdk.log" 2>/dev/null && break
   sleep 0.1
 done
-grep -q level_completed "$work/sdk.log" || { echo "record: the level was not won" >&2; exit 1; }
-sleep 1
+grep -q "$ended" "$work/sdk.log" || { echo "record: the level did not end in a $outcome" >&2; cat "$work/game.log" >&2; exit 1; }
+grep -h "^Move" "$work/game.log" || true
+sleep 3
 kill "$game"
 wait "$game" || true
 game=""

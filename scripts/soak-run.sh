@@ -52,7 +52,7 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 export LP_NUM_THREADS="${LP_NUM_THREADS:-4}"
 
 started=$SECONDS
-"$chimera" "$renderer_option" --autoplay --attempts "$attempts" --outcome mixed --data-dir "$data" \
+"$chimera" "$renderer_option" --autoplay --pace fast --attempts "$attempts" --outcome mixed --data-dir "$data" \
   --sdk-delay 0 "${game_options[@]}" >"$log" 2>&1
 status=$?
 seconds=$((SECONDS - started))

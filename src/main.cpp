@@ -53,8 +53,10 @@ const char* const kHelp =
     "  --until MILESTONE      with --autoplay: torso, assembled, run, fight or outcome (default)\n"
     "  --outcome win|lose|mixed  with --autoplay: how the fights should end; mixed wins and loses in turn (default "
     "win)\n"
-    "  --policy grow|shrink   with --autoplay: take the gate of each pair that helps, or the one that harms (default "
-    "grow)\n"
+    "  --policy grow|shrink   with --autoplay: take the gate of each pair that helps, or the one that harms (default:\n"
+    "                         the helping ones for a fight to be won, the harming ones for a fight to be lost)\n"
+    "  --pace person|fast     with --autoplay: tap, drag and react at a person's pace (default), or as fast as the\n"
+    "                         frames allow (for soaks and benchmarks)\n"
     "  --attempts N           with --autoplay: play N attempts in a row, each next one through Play again (default 1)\n"
     "\n"
     "Exit status: 0 success, 1 autoplay milestone not reached, 2 bad option, 3 content error,\n"
@@ -144,7 +146,10 @@ static int RunGame(int argc, char** argv) {
                                                 : FightOutcome::Win;
     goal.attempts = options.attempts;
     goal.seed = options.seed;
-    goal.policy = options.policy == "shrink" ? GatePolicy::Shrink : GatePolicy::Grow;
+    goal.policy = options.policy == "shrink" ? GatePolicy::Shrink
+                  : options.policy == "grow" ? GatePolicy::Grow
+                                             : GatePolicy::ByOutcome;
+    goal.pace = Pace::Named(options.pace).value_or(Pace::Person());
     player = std::make_unique<AutoplayPlayer>(engine, *AutoplayScript(engine), goal);
     app.SetFrameCallback([&player](int) { player->AfterFrame(); });
   }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include "assembly/AttachObject.h"
 #include "assembly/CreateMonsterManager.h"
@@ -27,6 +26,7 @@
 #include "platform/core/ResidentMemory.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -39,34 +39,17 @@ namespace chimera {
 
 namespace {
 
-// Frames a drag glides over and rests before letting go: long enough for a part to follow the
-// finger and fly onto its slot.
-constexpr int kDragFrames = 30;
-constexpr int kHoldFrames = 30;
-// Frames to let things settle after a gesture.
-constexpr int kRestFrames = 20;
 constexpr int kTriesPerPhase = 12;
-// Taps on the villain come in bursts a few frames apart; the punch meter is charged as fast as
-// a finger can go.
-constexpr int kFightTaps = 10;
-constexpr int kFramesBetweenFightTaps = 4;
-constexpr int kChargeTaps = 60;
-constexpr int kFramesBetweenChargeTaps = 2;
 // The end of a level stays on screen a moment, so that the last pictures show how it ended.
-constexpr int kOutcomeFrames = 120;
+constexpr float kOutcomeSeconds = 2;
 
-// Steering: where the thumb rests, how long a nudge glides and is held (the creature only moves
-// sideways while the finger is down), the largest nudge, and how near is lined up.
+// Steering: where the thumb rests (the creature only moves sideways while the finger is down),
+// the largest nudge, and how near is lined up, in pixels of a screen 960 high.
 constexpr Vector2 kThumb{270, 220};
-constexpr int kNudgeFrames = 4;
-constexpr int kNudgeHoldFrames = 14;
 constexpr float kLargestNudge = 160;
 constexpr float kLinedUp = 6;
 // The creature counts as through a gate once it is this far beyond it.
 constexpr float kPastGate = 0.6f;
-
-/// Gates that stand in a pair, as the track's gates do; a lone trigger gate is no choice.
-std::vector<Gate*> PairedGates(Engine& engine);
 
 /// A gate's header and word as a player reads them, icons spelled out.
 std::string GateReading(const Gate& gate) {
@@ -80,21 +63,11 @@ std::string GateReading(const Gate& gate) {
   return text;
 }
 
-/// What a player reads off a gate: its icon and header colour say whether it helps.
-bool Helps(const Gate& gate) { return gate.gateType == GateType::ADD || gate.gateType == GateType::MUL; }
-
-template <class T>
-std::vector<T*> ActiveComponents(Engine& engine) {
-  std::vector<T*> found;
-  // Asked every frame, so one list gathers every root's rather than a list made per root.
-  static_assert(!std::is_base_of_v<T, Transform>, "the node is not among an object's components()");
+/// The torso candidates on show: the level's copies of the torso template.
+std::vector<Select3DObject*> TorsoCandidates(Engine& engine) {
+  std::vector<Select3DObject*> found;
   for (GameObject* root : engine.Roots()) {
-    root->ForEachInHierarchy(false, [&found](const GameObject& object) {
-      for (const auto& component : object.components()) {
-        if (auto* wanted = dynamic_cast<T*>(component.get())) found.push_back(wanted);
-      }
-      return true;
-    });
+    for (Select3DObject* candidate : root->GetComponentsInChildren<Select3DObject>()) found.push_back(candidate);
   }
   return found;
 }
@@ -160,12 +133,6 @@ bool StillOnShelf(const GameObject& part) {
   return drag && ((attach && attach->enabled()) || (place && place->enabled()));
 }
 
-std::vector<Gate*> PairedGates(Engine& engine) {
-  std::vector<Gate*> gates = ActiveComponents<Gate>(engine);
-  gates.erase(std::remove_if(gates.begin(), gates.end(), [](Gate* g) { return !g->AdjacentGate; }), gates.end());
-  return gates;
-}
-
 /// How many limbs of a kind the creature shows: the positions of its active set, none when hidden.
 int LimbsShown(const std::vector<Ref<GameObject>>& sets, int index) {
   if (index < 0 || index >= static_cast<int>(sets.size()) || !sets[static_cast<size_t>(index)]) return 0;
@@ -178,9 +145,10 @@ AutoplayPlayer::AutoplayPlayer(Engine& engine, ScriptedInput& script, AutoplayGo
     : engine_(engine), script_(script), goal_(goal), random_(goal.seed) {}
 
 void AutoplayPlayer::AfterFrame() {
-  if (walk_ || PlaygroundWalk::FindDrivenWalker(engine_)) {
+  watch_.Refresh(engine_);
+  if (walk_ || watch_.walker()) {
     if (!walk_) walk_.emplace(engine_, script_);
-    if (walk_->AfterFrame()) {
+    if (walk_->AfterFrame(watch_.walker())) {
       if (walk_->passed()) now_.reached = Milestone::Walked;
       engine_.RequestQuit(0);
     }
@@ -196,9 +164,11 @@ void AutoplayPlayer::AfterFrame() {
   }
   UpdateMilestone();
   if (!failure_.empty()) return;
-  if (now_.reached >= Milestone::Outcome) ++now_.framesAtOutcome;
+  const float now = engine_.time().unscaledTime;
+  if (now_.reached >= Milestone::Outcome && now_.outcomeSince < 0) now_.outcomeSince = now;
+  const bool outcomeShownLongEnough = now_.outcomeSince >= 0 && now - now_.outcomeSince >= kOutcomeSeconds;
   if (goalReached()) {
-    if (now_.reached < Milestone::Outcome || now_.framesAtOutcome >= kOutcomeFrames) {
+    if (now_.reached < Milestone::Outcome || outcomeShownLongEnough) {
       if (!endSaid_) Say("ends with " + Figures());
       endSaid_ = true;
       engine_.RequestQuit(0);
@@ -208,22 +178,85 @@ void AutoplayPlayer::AfterFrame() {
   if (now_.gesture) {
     if (!now_.gesture->Play(script_)) {
       now_.gesture.reset();
-      now_.restFrames = kRestFrames;
+      now_.restUntil = now + goal_.pace.rest;
     }
     return;
   }
-  if (now_.restFrames > 0) {
-    --now_.restFrames;
-    return;
-  }
+  if (now < now_.restUntil) return;
   if (!CheckAttached()) {
     Say(failure_);
     engine_.RequestQuit(1);
     return;
   }
-  now_.gesture = Decide();
-  if (now_.gesture && !now_.gesture->Play(script_)) now_.gesture.reset();
-  if (!now_.gesture) now_.restFrames = 5;
+  std::optional<Move> move = Decide();
+  if (!move) {
+    now_.sighted.clear();
+    now_.restUntil = now + goal_.pace.poll;
+    return;
+  }
+  Act(std::move(*move));
+}
+
+void AutoplayPlayer::Act(Move move) {
+  const float now = engine_.time().unscaledTime;
+  if (goal_.pace.reaction > 0 && move.subject != now_.lastSubject && move.subject != now_.sighted) {
+    // Seen for the first time: the finger answers once the eye has taken it in, and aims at
+    // where things are then.
+    now_.sighted = move.subject;
+    now_.restUntil = now + goal_.pace.reaction;
+    return;
+  }
+  now_.sighted.clear();
+  now_.lastSubject = move.subject;
+  if (move.commit) move.commit();
+  if (!move.saying.empty()) Say(move.saying);
+  now_.gesture = std::move(move.gesture);
+  if (!now_.gesture->Play(script_)) {
+    now_.gesture.reset();
+    now_.restUntil = now + goal_.pace.rest;
+  }
+}
+
+int AutoplayPlayer::Frames(float seconds) const {
+  const float frame = engine_.time().unscaledDeltaTime;
+  if (frame <= 0) return 0;
+  return static_cast<int>(std::lround(seconds / frame));
+}
+
+float AutoplayPlayer::ScreenScale() const {
+  const Screen* screen = engine_.FindService<Screen>();
+  return screen && screen->height > 0 ? static_cast<float>(screen->height) / 960.0f : 1.0f;
+}
+
+Gesture AutoplayPlayer::TapAt(Vector2 point) {
+  std::uniform_real_distribution<float> wander(-goal_.pace.aimJitter, goal_.pace.aimJitter);
+  const float scale = ScreenScale();
+  // A person's finger is down for a few frames: never released in the frame it went down.
+  const int hold = goal_.pace.tapHold > 0 ? std::max(1, Frames(goal_.pace.tapHold)) : 0;
+  return Gesture::Tap(point + Vector2{wander(random_), wander(random_)} * scale, hold);
+}
+
+Gesture AutoplayPlayer::TapSeries(Vector2 point, float interval) {
+  const Pace& pace = goal_.pace;
+  std::uniform_real_distribution<float> beat(-pace.tapJitter, pace.tapJitter);
+  std::uniform_real_distribution<float> wander(-pace.aimJitter, pace.aimJitter);
+  const float scale = ScreenScale();
+  const int hold = pace.tapHold > 0 ? std::max(1, Frames(pace.tapHold)) : 0;
+  // A person taps at most eight times a second whatever the frame time, and lets go before the
+  // next press.
+  const int fewest =
+      pace.tapHold > 0
+          ? std::max(hold + 1, static_cast<int>(std::ceil(0.125f / std::max(engine_.time().unscaledDeltaTime, 1e-4f))))
+          : 0;
+  std::vector<Gesture::Press> presses;
+  int last = -1;
+  for (float t = 0; t < pace.tapSeries; t += interval) {
+    int frame = std::max(0, Frames(t + beat(random_)));
+    if (last >= 0) frame = std::max(frame, last + std::max(fewest, 1));
+    presses.push_back({frame, point + Vector2{wander(random_), wander(random_)} * scale});
+    last = frame;
+  }
+  return Gesture::Taps(presses, hold);
 }
 
 void AutoplayPlayer::FollowAttempt() {
@@ -269,6 +302,18 @@ bool AutoplayPlayer::WantsWin() const {
   return true;
 }
 
+bool AutoplayPlayer::TakesHelpingGates() const {
+  switch (goal_.policy) {
+    case GatePolicy::Grow:
+      return true;
+    case GatePolicy::Shrink:
+      return false;
+    case GatePolicy::ByOutcome:
+      return WantsWin();
+  }
+  return true;
+}
+
 void AutoplayPlayer::CheckOutcome(bool won) {
   ++(won ? wins_ : losses_);
   Say("attempt " + std::to_string(attempt_ + 1) + (won ? " won" : " lost"));
@@ -279,13 +324,13 @@ void AutoplayPlayer::CheckOutcome(bool won) {
   engine_.RequestQuit(1);
 }
 
-std::optional<Gesture> AutoplayPlayer::PlayAgain() {
-  if (now_.playAgainTapped || now_.framesAtOutcome < kOutcomeFrames) return std::nullopt;
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::PlayAgain() {
+  const float shown = now_.outcomeSince < 0 ? 0 : engine_.time().unscaledTime - now_.outcomeSince;
+  if (now_.playAgainTapped || shown < kOutcomeSeconds) return std::nullopt;
   auto button = ButtonCalling("ReloadScene");
   if (!button) return std::nullopt;
-  now_.playAgainTapped = true;
-  Say("taps Play again");
-  return Gesture::Tap(*button);
+  return Move{"again", "taps " + std::string(WantsWin() ? "Next level" : "Try again"), TapAt(*button),
+              [this] { now_.playAgainTapped = true; }};
 }
 
 void AutoplayPlayer::UpdateMilestone() {
@@ -303,6 +348,16 @@ void AutoplayPlayer::UpdateMilestone() {
     }
     if (body->fightManager && body->fightManager->enabled()) now = std::max(now, Milestone::Fight);
   }
+  const float clock = engine_.time().unscaledTime;
+  if (now >= Milestone::Fight && now_.fightSince < 0) now_.fightSince = clock;
+  if (LevelManager* levels = LevelManager::instance.Get();
+      levels && levels->gameover && now_.fightSince >= 0 && !now_.fightEndSaid) {
+    now_.fightEndSaid = true;
+    char line[120];
+    std::snprintf(line, sizeof line, "the fight was decided after %.1f s with %.0f life left",
+                  static_cast<double>(clock - now_.fightSince), static_cast<double>(levels->playerLife));
+    Say(line);
+  }
   bool won = false;
   if (LevelManager* levels = LevelManager::instance.Get(); levels && levels->gameover && UIManager::instance) {
     UIManager& ui = *UIManager::instance;
@@ -319,7 +374,7 @@ void AutoplayPlayer::UpdateMilestone() {
   if (outcomeShown) CheckOutcome(won);
 }
 
-std::optional<Gesture> AutoplayPlayer::Decide() {
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::Decide() {
   if (now_.reached >= Milestone::Outcome) return PlayAgain();
   // Like a player, it waits for the view to settle before it reaches for anything.
   if (Camera* camera = Camera::main(engine_)) {
@@ -335,24 +390,23 @@ std::optional<Gesture> AutoplayPlayer::Decide() {
   if (!body || goal_.until <= Milestone::Assembled) return std::nullopt;
   if (body->movementController && body->movementController->enabled()) return Steer(*body);
   if (now_.reached < Milestone::Run) {
-    if (auto run = ButtonCalling("Move")) {
-      Say("taps Run");
-      return Gesture::Tap(*run);
-    }
+    if (auto run = ButtonCalling("Move")) return Move{"run", "taps Run", TapAt(*run), nullptr};
   }
   if (now_.reached >= Milestone::Fight) return Fight();
   return std::nullopt;
 }
 
-std::optional<Gesture> AutoplayPlayer::Fight() {
-  if (!WantsWin()) return std::nullopt;
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::Fight() {
+  // A fight to be lost is played by a slow thumb, so that the creature that took the harming
+  // gates meets the villain's punches as a tired player's would.
+  const float slowness = WantsWin() ? 1.0f : 2.0f;
   if (UIManager* ui = UIManager::instance.Get(); ui && ui->finalPunchSlider) {
     Slider& meter = *ui->finalPunchSlider;
     if (meter.gameObject().activeInHierarchy()) {
       RectTransform* rect = meter.gameObject().GetComponent<RectTransform>();
       if (!rect) return std::nullopt;
-      Say("charges the final punch");
-      return Gesture::Taps(rect->screenRect().center(), kChargeTaps, kFramesBetweenChargeTaps);
+      return Move{"charge", "charges the final punch",
+                  TapSeries(rect->screenRect().center(), goal_.pace.chargeTapInterval * slowness), nullptr};
     }
   }
   LevelManager* levels = LevelManager::instance.Get();
@@ -362,39 +416,36 @@ std::optional<Gesture> AutoplayPlayer::Fight() {
   Camera* camera = Camera::main(engine_);
   std::optional<Vector2> point = camera ? DrawnCentre(*camera, villain->gameObject()) : std::nullopt;
   if (!point) return std::nullopt;
-  Say("taps the villain");
-  return Gesture::Taps(*point, kFightTaps, kFramesBetweenFightTaps);
+  return Move{"fight", "taps the villain", TapSeries(*point, goal_.pace.fightTapInterval * slowness), nullptr};
 }
 
 Gate* AutoplayPlayer::ChosenGateAhead(const ReferenceBody& body) const {
   const float x = body.transform().position().x;
   Gate* nearest = nullptr;
-  for (Gate* gate : PairedGates(engine_)) {
+  for (const Ref<Gate>& gate : watch_.pairedGates()) {
+    if (!gate || !gate->gameObject().activeInHierarchy()) continue;
     float gateX = gate->transform().position().x;
     if (gateX >= x - kPastGate) continue;  // behind, or being passed
-    if (!nearest || gateX > nearest->transform().position().x) nearest = gate;
+    if (!nearest || gateX > nearest->transform().position().x) nearest = gate.Get();
   }
   if (!nearest) return nullptr;
   Gate* other = nearest->AdjacentGate.Get();
-  bool wantHelp = goal_.policy == GatePolicy::Grow;
-  if (Helps(*nearest) == wantHelp || !other || Helps(*other) != wantHelp) return nearest;
+  const bool wantHelp = TakesHelpingGates();
+  if (nearest->Helps() == wantHelp || !other || other->Helps() != wantHelp) return nearest;
   return other;
 }
 
 bool AutoplayPlayer::PassedLastGate(const ReferenceBody& body) const {
   const float x = body.transform().position().x;
-  std::vector<Gate*> gates = PairedGates(engine_);
-  return std::all_of(gates.begin(), gates.end(),
-                     [x](Gate* gate) { return x < gate->transform().position().x - kPastGate; });
+  for (const Ref<Gate>& gate : watch_.pairedGates()) {
+    if (gate && gate->gameObject().activeInHierarchy() && x >= gate->transform().position().x - kPastGate) return false;
+  }
+  return true;
 }
 
-std::optional<Gesture> AutoplayPlayer::Steer(ReferenceBody& body) {
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::Steer(ReferenceBody& body) {
   Gate* gate = ChosenGateAhead(body);
   if (!gate) return std::nullopt;
-  if (gate != now_.steeringFor) {
-    now_.steeringFor = gate;
-    Say("steers for the gate showing " + GateReading(*gate));
-  }
   Renderer* panel = gate->ren && gate->ren->gameObject().activeInHierarchy() ? gate->ren.Get() : gate->headerRen.Get();
   Renderer* creature = body.objectHolder ? body.objectHolder->gameObject().GetComponentInChildren<Renderer>() : nullptr;
   Camera* camera = Camera::main(engine_);
@@ -402,10 +453,19 @@ std::optional<Gesture> AutoplayPlayer::Steer(ReferenceBody& body) {
   std::optional<Rect> aim = DrawnRect(*camera, *panel);
   std::optional<Rect> self = DrawnRect(*camera, *creature);
   if (!aim || !self) return std::nullopt;
+  const float scale = ScreenScale();
   float error = aim->center().x - self->center().x;
-  if (std::abs(error) < kLinedUp) return std::nullopt;
-  float nudge = std::clamp(error, -kLargestNudge, kLargestNudge);
-  return Gesture::Drag(kThumb, {kThumb.x + nudge, kThumb.y}, kNudgeFrames, kNudgeHoldFrames);
+  if (std::abs(error) < kLinedUp * scale) return std::nullopt;
+  float nudge = std::clamp(error, -kLargestNudge * scale, kLargestNudge * scale);
+  const Vector2 thumb = kThumb * scale;
+  const int glide = std::max(1, Frames(goal_.pace.GlideSeconds(std::abs(nudge) / scale, goal_.pace.nudgeGlide)));
+  Move move{"steer " + std::to_string(reinterpret_cast<uintptr_t>(gate)), "",
+            Gesture::Drag(thumb, {thumb.x + nudge, thumb.y}, glide, Frames(goal_.pace.nudgeHold)), nullptr};
+  if (gate != now_.steeringFor) {
+    move.saying = "steers for the gate showing " + GateReading(*gate);
+    move.commit = [this, gate] { now_.steeringFor = gate; };
+  }
+  return move;
 }
 
 void AutoplayPlayer::SayCreature(const ReferenceBody& body) {
@@ -420,33 +480,30 @@ void AutoplayPlayer::SayCreature(const ReferenceBody& body) {
   Say(line);
 }
 
-std::optional<Gesture> AutoplayPlayer::ClaimRevealedPart() {
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::ClaimRevealedPart() {
   LevelManager* levels = LevelManager::instance.Get();
   if (!levels || !levels->showUnlocked) return std::nullopt;
   ShowUnlockedPart& reveal = *levels->showUnlocked;
   if (!reveal.m_panel || !reveal.m_panel->activeInHierarchy()) return std::nullopt;
   if (auto button = ButtonCalling("ClaimItem")) {
     // The name the panel shows is what the player claims.
-    Say("claims the revealed part '" + (reveal.m_nameLabel ? reveal.m_nameLabel->text() : std::string()) + "'");
-    return Gesture::Tap(*button);
+    const std::string name = reveal.m_nameLabel ? reveal.m_nameLabel->text() : std::string();
+    return Move{"claim " + name, "claims the revealed part '" + name + "'", TapAt(*button), nullptr};
   }
   return std::nullopt;
 }
 
-std::optional<Gesture> AutoplayPlayer::ChooseTorso() {
-  std::vector<Select3DObject*> candidates = ActiveComponents<Select3DObject>(engine_);
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::ChooseTorso() {
+  std::vector<Select3DObject*> candidates = TorsoCandidates(engine_);
   if (candidates.empty()) return std::nullopt;
   std::uniform_int_distribution<size_t> pick(0, candidates.size() - 1);
   Select3DObject& chosen = *candidates[pick(random_)];
   Camera* camera = Camera::main(engine_);
   if (!camera) return std::nullopt;
-  if (auto point = DrawnCentre(*camera, chosen.gameObject())) {
-    Say("taps a torso");
-    return Gesture::Tap(*point);
-  }
+  if (auto point = DrawnCentre(*camera, chosen.gameObject()))
+    return Move{"torso", "taps a torso", TapAt(*point), nullptr};
   return std::nullopt;
 }
-
 int AutoplayPlayer::PartsLeft(CreateMonsterPhase phase) const {
   CreateMonsterManager* manager = CreateMonsterManager::instance.Get();
   Transform* group = manager && manager->partsManager ? Group(*manager->partsManager, phase) : nullptr;
@@ -479,7 +536,7 @@ int AutoplayPlayer::PartsWanted(const MonsterCreateData& phase, ReferenceBody& b
   return wanted;
 }
 
-std::optional<Gesture> AutoplayPlayer::AssemblePhase(CreateMonsterManager& manager) {
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::AssemblePhase(CreateMonsterManager& manager) {
   if (now_.phaseIndex != manager.index) {
     now_.phaseIndex = manager.index;
     now_.triesInPhase = 0;
@@ -490,20 +547,21 @@ std::optional<Gesture> AutoplayPlayer::AssemblePhase(CreateMonsterManager& manag
   const MonsterCreateData& phase = manager.currentPhase;
   bool enough = manager.count >= phase.minimumNumberOfPartsNeeded;
   if (manager.count < PartsWanted(phase, *body) && now_.triesInPhase < kTriesPerPhase) {
-    if (auto drag = AttachSomePart(manager, *body)) {
-      ++now_.triesInPhase;
+    if (std::optional<Move> drag = AttachSomePart(manager, *body)) {
+      drag->commit = [this, remember = std::move(drag->commit)] {
+        ++now_.triesInPhase;
+        remember();
+      };
       return drag;
     }
   }
   if (!enough) return std::nullopt;
-  if (auto next = ButtonCalling("LoadNextPart")) {
-    Say("taps Next");
-    return Gesture::Tap(*next);
-  }
+  if (auto next = ButtonCalling("LoadNextPart"))
+    return Move{"next " + std::to_string(manager.index), "taps Next", TapAt(*next), nullptr};
   return std::nullopt;
 }
 
-std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body) {
+std::optional<AutoplayPlayer::Move> AutoplayPlayer::AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body) {
   if (!manager.partsManager) return std::nullopt;
   Camera* camera = Camera::main(engine_);
   Transform* group = Group(*manager.partsManager, manager.currentPhase.phase);
@@ -515,6 +573,7 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
     if (!from) continue;
     std::function<std::optional<Vector2>()> to;
     std::string onto;
+    bool onSurface = false;
     if (part.GetComponent<AttachObject>()) {
       std::vector<Transform*> slots = SlotsFor(part, body);
       if (slots.empty()) continue;
@@ -539,12 +598,22 @@ std::optional<Gesture> AutoplayPlayer::AttachSomePart(CreateMonsterManager& mana
       Vector2 point = skin->center() + Vector2{std::cos(angle) * skin->width, std::sin(angle) * skin->height} * 0.18f;
       to = [point]() -> std::optional<Vector2> { return point; };
       onto = which == 0 ? "the body" : "the head";
-      ++now_.surfacePlaced;
+      onSurface = true;
     }
-    now_.triedParts.insert(&part);
-    now_.pending = {&part, "the part '" + part.name + "' tagged " + part.tag + " let go over " + onto};
-    Say("drags a part tagged " + part.tag + " onto " + onto);
-    return Gesture::Drag(*from, std::move(to), kDragFrames, kHoldFrames);
+    const Pace& pace = goal_.pace;
+    const float scale = ScreenScale();
+    auto glide = [this, scale](float pixels) {
+      return Frames(goal_.pace.GlideSeconds(pixels / scale, goal_.pace.dragGlide));
+    };
+    Ref<GameObject> dragged = &part;
+    std::string what = "the part '" + part.name + "' tagged " + part.tag + " let go over " + onto;
+    return Move{"drag " + part.Path(), "drags a part tagged " + part.tag + " onto " + onto,
+                Gesture::Drag(*from, std::move(to), glide, Frames(pace.dropHold)),
+                [this, dragged, what = std::move(what), onSurface] {
+                  now_.triedParts.insert(dragged.Get());
+                  now_.pending = {dragged, what};
+                  if (onSurface) ++now_.surfacePlaced;
+                }};
   }
   return std::nullopt;
 }
@@ -564,8 +633,8 @@ bool AutoplayPlayer::CheckAttached() {
 void AutoplayPlayer::Say(const std::string& what) { engine_.log().Info("autoplay: " + what); }
 
 std::optional<Vector2> AutoplayPlayer::ButtonCalling(const std::string& operation) const {
-  for (Button* button : ActiveComponents<Button>(engine_)) {
-    if (!button->IsInteractable()) continue;
+  for (const Ref<Button>& button : watch_.buttons()) {
+    if (!button || !button->IsInteractable()) continue;
     bool calls = std::any_of(button->onClick.entries.begin(), button->onClick.entries.end(),
                              [&](const EventEntry& entry) { return entry.operation == operation; });
     if (!calls) continue;

@@ -3,6 +3,7 @@
 // finger, and acts only through the scripted pointer. Used by the headless autoplay and the
 // end-to-end tests.
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
@@ -10,8 +11,10 @@
 
 #include "autoplay/Gesture.h"
 #include "autoplay/Milestone.h"
+#include "autoplay/Pace.h"
 #include "autoplay/PhysicsHealth.h"
 #include "autoplay/PlaygroundWalk.h"
+#include "autoplay/SceneWatch.h"
 #include "common/CreateMonsterPhase.h"
 #include "platform/core/Engine.h"
 
@@ -26,8 +29,9 @@ class LevelManager;
 class ReferenceBody;
 struct MonsterCreateData;
 
-/// Which gate of each pair the autoplay runs through.
-enum class GatePolicy { Grow, Shrink };
+/// Which gate of each pair the autoplay runs through: the one that helps, the one that harms, or
+/// as the attempt's outcome asks (helping gates for a fight to be won, harming ones for a loss).
+enum class GatePolicy { Grow, Shrink, ByOutcome };
 
 /// How the fights of the attempts end: all won, all lost, or won and lost in turn (won first).
 enum class FightOutcome { Win, Lose, Mixed };
@@ -43,7 +47,9 @@ struct AutoplayGoal {
   /// Seeds the autoplay's own choices, so that a run can be repeated.
   uint64_t seed = 1;
   /// Grow takes the gate of each pair that helps, Shrink the one that harms.
-  GatePolicy policy = GatePolicy::Grow;
+  GatePolicy policy = GatePolicy::ByOutcome;
+  /// How fast the finger goes.
+  Pace pace = Pace::Person();
 };
 
 /// One per autoplayed run; the caller calls AfterFrame after every frame.
@@ -65,27 +71,43 @@ class AutoplayPlayer {
   const std::string& failure() const { return failure_; }
 
  private:
+  /// One thing the autoplay decides to do. A subject it has not just acted on waits the pace's
+  /// reaction time, and the decision is taken again then, as a player looks before reaching.
+  struct Move {
+    /// What the move answers (a panel's button, a part, the next gate, the fight).
+    std::string subject;
+    /// What the autoplay says it does, on the log, when it does it; empty says nothing.
+    std::string saying;
+    Gesture gesture;
+    /// What it remembers once it does it.
+    std::function<void()> commit;
+  };
+
   /// A freshly loaded game scene starts the next attempt with a clean slate.
   void FollowAttempt();
   void UpdateMilestone();
   /// Whether the fight of the attempt being played is to be won.
   bool WantsWin() const;
+  /// Whether the attempt being played takes the gate of each pair that helps.
+  bool TakesHelpingGates() const;
   /// Once an attempt's outcome shows: counts it, and fails when it is not the one asked for.
   void CheckOutcome(bool won);
+  /// Plays the decided move now, or once the reaction time has passed for a new subject.
+  void Act(Move move);
   /// After an outcome with attempts still to play: the tap on "Play again".
-  std::optional<Gesture> PlayAgain();
-  /// Decides the next gesture; none when there is nothing to do yet.
-  std::optional<Gesture> Decide();
-  std::optional<Gesture> ClaimRevealedPart();
-  std::optional<Gesture> ChooseTorso();
-  std::optional<Gesture> AssemblePhase(CreateMonsterManager& manager);
-  /// In the fight: taps on the villain, then taps that charge the final punch; nothing when it
-  /// is to lose.
-  std::optional<Gesture> Fight();
+  std::optional<Move> PlayAgain();
+  /// Decides the next move; none when there is nothing to do yet.
+  std::optional<Move> Decide();
+  std::optional<Move> ClaimRevealedPart();
+  std::optional<Move> ChooseTorso();
+  std::optional<Move> AssemblePhase(CreateMonsterManager& manager);
+  /// In the fight: taps on the villain, then taps that charge the final punch; an attempt to be
+  /// lost taps at half the pace.
+  std::optional<Move> Fight();
   /// A drag of a part candidate of the phase onto a free slot or the body surface.
-  std::optional<Gesture> AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body);
+  std::optional<Move> AttachSomePart(CreateMonsterManager& manager, ReferenceBody& body);
   /// During the run: a sideways drag that lines the creature up with the chosen gate ahead.
-  std::optional<Gesture> Steer(ReferenceBody& body);
+  std::optional<Move> Steer(ReferenceBody& body);
   /// The gate of the next pair ahead that the policy takes, or null when no pair is left.
   Gate* ChosenGateAhead(const ReferenceBody& body) const;
   /// Whether the running creature is past every gate pair of the track.
@@ -101,6 +123,14 @@ class AutoplayPlayer {
   int PartsLeft(CreateMonsterPhase phase) const;
   /// How many parts the autoplay wants on in this phase before it moves on.
   int PartsWanted(const MonsterCreateData& phase, ReferenceBody& body) const;
+  /// A tap on point at the pace, its place wandering a little.
+  Gesture TapAt(Vector2 point);
+  /// Taps on point for the pace's series time, interval seconds apart give or take the jitter.
+  Gesture TapSeries(Vector2 point, float interval);
+  /// The frames that seconds take at the frame time being played.
+  int Frames(float seconds) const;
+  /// Pixels on this screen for pixels on a screen 960 high.
+  float ScreenScale() const;
   /// Says what the player does, on the log.
   void Say(const std::string& what);
   /// The live engine objects and the resident memory, as a long run watches them.
@@ -110,6 +140,8 @@ class AutoplayPlayer {
   ScriptedInput& script_;
   AutoplayGoal goal_;
   std::mt19937_64 random_;
+  /// What it watches in the running scene.
+  SceneWatch watch_;
   /// The part of the last drag, and what was done with it, until CheckAttached has looked.
   struct Pending {
     Ref<GameObject> part;
@@ -119,8 +151,15 @@ class AutoplayPlayer {
   struct Attempt {
     Milestone reached = Milestone::None;
     std::optional<Gesture> gesture;
-    int restFrames = 0;
-    int framesAtOutcome = 0;
+    /// Nothing is done before this time (unscaled seconds).
+    float restUntil = 0;
+    /// The subject last acted on, and a new one seen and waiting for the reaction time.
+    std::string lastSubject;
+    std::string sighted;
+    float outcomeSince = -1;
+    /// When the fight began, and whether its end has been said.
+    float fightSince = -1;
+    bool fightEndSaid = false;
     bool runStarted = false;
     const Gate* steeringFor = nullptr;
     int phaseIndex = -1;

@@ -1,20 +1,17 @@
 #include "autoplay/Gesture.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace chimera {
 
-Gesture Gesture::Tap(Vector2 point) {
-  Gesture g;
-  g.steps_ = {{0, ScriptedInput::Press(point)}, {1, ScriptedInput::Release()}};
-  return g;
-}
+Gesture Gesture::Tap(Vector2 point, int holdFrames) { return Taps({{0, point}}, holdFrames); }
 
-Gesture Gesture::Taps(Vector2 point, int count, int every) {
+Gesture Gesture::Taps(const std::vector<Press>& presses, int holdFrames) {
   Gesture g;
-  for (int i = 0; i < count; ++i) {
-    g.steps_.push_back({i * every, ScriptedInput::Press(point)});
-    g.steps_.push_back({i * every, ScriptedInput::Release()});
+  for (const Press& press : presses) {
+    g.steps_.push_back({press.frame, ScriptedInput::Press(press.point)});
+    g.steps_.push_back({press.frame + holdFrames, ScriptedInput::Release()});
   }
   return g;
 }
@@ -26,11 +23,13 @@ Gesture Gesture::Drag(Vector2 from, Vector2 to, int moveFrames, int holdFrames) 
   return g;
 }
 
-Gesture Gesture::Drag(Vector2 from, std::function<std::optional<Vector2>()> to, int moveFrames, int holdFrames) {
+Gesture Gesture::Drag(Vector2 from, std::function<std::optional<Vector2>()> to, std::function<int(float)> glideFrames,
+                      int holdFrames) {
   Gesture g;
   g.steps_.push_back({0, ScriptedInput::Press(from)});
-  g.afterPress_ = [from, to = std::move(to), moveFrames, holdFrames](Gesture& self) {
-    self.Glide(from, to().value_or(from), moveFrames, holdFrames);
+  g.afterPress_ = [from, to = std::move(to), glideFrames = std::move(glideFrames), holdFrames](Gesture& self) {
+    const Vector2 end = to().value_or(from);
+    self.Glide(from, end, std::max(1, glideFrames(Vector2::Distance(end, from))), holdFrames);
   };
   return g;
 }

@@ -12,15 +12,24 @@ namespace chimera {
 /// One finger movement, played out frame by frame.
 class Gesture {
  public:
-  /// Down and up again on one point, one frame apart.
-  static Gesture Tap(Vector2 point);
-  /// count quick taps on one point, each a press and release within one frame, every frames apart.
-  static Gesture Taps(Vector2 point, int count, int every);
+  /// One tap of a series: where, and how many frames after the series begins it is pressed.
+  struct Press {
+    int frame;
+    Vector2 point;
+  };
+
+  /// Down and up again on one point, holdFrames apart (0: both in one frame).
+  static Gesture Tap(Vector2 point, int holdFrames);
+  /// Taps at the given frames and points, each held holdFrames (0: released in its own frame);
+  /// the presses come in order, each after the last one's release.
+  static Gesture Taps(const std::vector<Press>& presses, int holdFrames);
   /// Down on from, a glide to to over moveFrames, a rest of holdFrames, then up.
   static Gesture Drag(Vector2 from, Vector2 to, int moveFrames, int holdFrames);
   /// The same, with the end point looked for once the press has been felt (what a press shows,
-  /// such as a part's preview on its slot, can be aimed at); none lets go where it pressed.
-  static Gesture Drag(Vector2 from, std::function<std::optional<Vector2>()> to, int moveFrames, int holdFrames);
+  /// such as a part's preview on its slot, can be aimed at); none lets go where it pressed. The
+  /// glide's frames are told by glideFrames from the distance it goes.
+  static Gesture Drag(Vector2 from, std::function<std::optional<Vector2>()> to, std::function<int(float)> glideFrames,
+                      int holdFrames);
 
   /// Queues this frame's actions on the script; false once the gesture is over.
   bool Play(ScriptedInput& script);

@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "locomotion/ControllerScript.h"
 #include "locomotion/MultiLegWalkerCode.h"
 #include "platform/physics/Physics.h"
 
 namespace chimera {
 
-MultiLegWalkerCode* PlaygroundWalk::FindDrivenWalker(Engine& engine) {
-  for (GameObject* root : engine.Roots()) {
-    for (ControllerScript* driver : root->GetComponentsInChildren<ControllerScript>()) {
-      if (MultiLegWalkerCode* walker = driver->gameObject().GetComponent<MultiLegWalkerCode>()) return walker;
-    }
-  }
-  return nullptr;
-}
-
-bool PlaygroundWalk::AfterFrame() {
+bool PlaygroundWalk::AfterFrame(MultiLegWalkerCode* walker) {
   if (done_) return true;
-  MultiLegWalkerCode* walker = FindDrivenWalker(engine_);
   if (!walker) return false;
   ++frame_;
   if (frame_ == kSettleFrames) {

@@ -28,13 +28,11 @@ class PlaygroundWalk {
   /// How far above its higher end a stepping foot may be: a step lifts it 0.375 at most.
   static constexpr float kAboveArc = 0.4f;
 
-  /// The walker the scene's ControllerScript drives, or null when the scene has none.
-  static MultiLegWalkerCode* FindDrivenWalker(Engine& engine);
-
   PlaygroundWalk(Engine& engine, ScriptedInput& script) : engine_(engine), script_(script) {}
 
-  /// Looks at the frame that just ran and queues the next one's keys; true once the check is over.
-  bool AfterFrame();
+  /// Looks at the frame that just ran and queues the next one's keys for the driven walker; true
+  /// once the check is over.
+  bool AfterFrame(MultiLegWalkerCode* walker);
   /// The walk is over and every check held.
   bool passed() const { return passed_; }
 

@@ -25,6 +25,7 @@ void RegisterFightTypes() {
       .Field<&Villan::life>("life")
       .Field<&Villan::mainBone>("mainBone")
       .Field<&Villan::damagePerHit>("damagePerHit")
+      .Field<&Villan::damageTaken>("damageTaken")
       .Field<&Villan::finalFight>("finalFight")
       .Field<&Villan::animController>("animController")
       .Field<&Villan::ragdoll>("ragdoll")

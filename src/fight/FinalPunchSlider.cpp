@@ -19,17 +19,23 @@ Routine FinalPunchSlider::TapToCharge() {
   float localTime = 0;
   float val = 0;
   float tempTime = 0;
+  // Releases since the last sample. A person's taps fall where they will, not on the sampling
+  // frames, so every one of them counts at the next sample; and the sampling clock keeps the time
+  // by which a sample came late, so that the samples come as often at 30 frames a second as at 60.
+  int taps = 0;
   while (localTime < tapChargeTime) {
     co_await WaitFrame{};
     const float dt = engine().time().deltaTime;
     localTime += dt;
     tempTime += dt;
-    // A tap counts on its release, and only when the release falls on a sampling frame.
-    if (tempTime > tapTimeDelay) {
-      tempTime = 0;
-      val += engine().Get<Input>().GetPointerUp() ? tapDelataVal : -reductionRateMul;
+    if (engine().Get<Input>().GetPointerUp()) ++taps;
+    while (tempTime > tapTimeDelay) {
+      // With no interval every frame is one sample; a long frame otherwise holds several.
+      tempTime = tapTimeDelay > 0 ? tempTime - tapTimeDelay : 0;
+      val += taps > 0 ? tapDelataVal * static_cast<float>(taps) : -reductionRateMul;
+      taps = 0;
+      val = Mathf::Clamp(val, 0.0f, 1.0f);
     }
-    val = Mathf::Clamp(val, 0.0f, 1.0f);
     if (slider) slider->SetValue(slider->value() + (val - slider->value()) * 0.9f);
   }
   Invoke("HidePanel", 1.0f);

@@ -17,9 +17,9 @@ class FinalPunchSlider : public Component {
   float tapChargeTime = 0;
   /// The charge lost at each sample without a tap; set in the editor.
   float reductionRateMul = 0;
-  /// The sampling interval, in seconds; set in the editor.
+  /// The sampling interval, in seconds (0: every frame); set in the editor.
   float tapTimeDelay = 0;
-  /// The charge gained at each sample with a tap; set in the editor.
+  /// The charge gained at a sample for each tap released since the one before; set in the editor.
   float tapDelataVal = 0;
 
   /// Starts the charging, the first time the panel is shown.

@@ -21,6 +21,9 @@ class Villan : public Component {
   Ref<Transform> mainBone;
   /// The player life one punch removes; set in the editor.
   float damagePerHit = 0;
+  /// The share of each tap's damage this villain takes: 1 takes all of it, and the tougher
+  /// villains of later levels take less, so that their fights last longer; set in the editor.
+  float damageTaken = 1;
   /// True once the fight has started; punches count only then.
   bool finalFight = false;
   /// The villain's animation controller; set in the editor.

@@ -78,6 +78,7 @@ void RegisterFlowTypes() {
       .Field<&LevelManager::EnemyGotHit>("EnemyGotHit")
       .Field<&LevelManager::PlayerGotHit>("PlayerGotHit")
       .Field<&LevelManager::lastPunch>("lastPunch")
+      .Field<&LevelManager::lastBlow>("lastBlow")
       .Field<&LevelManager::playerLife>("playerLife")
       .Field<&LevelManager::enemyLife>("enemyLife")
       .Field<&LevelManager::gameover>("gameover")
@@ -139,6 +140,10 @@ void RegisterFlowTypes() {
       .Field<&UIManager::playerTotalLife>("playerTotalLife")
       .Field<&UIManager::finalPunchSlider>("finalPunchSlider")
       .Field<&UIManager::targetValue>("targetValue")
+      .Field<&UIManager::outcomePanelDelay>("outcomePanelDelay")
+      .Field<&UIManager::loseReason>("loseReason")
+      .Field<&UIManager::noArmsReason>("noArmsReason")
+      .Field<&UIManager::noLifeReason>("noLifeReason")
       .Method<&UIManager::UpdateSlider>("UpdateSlider")
       .Method<static_cast<void (UIManager::*)(float)>(&UIManager::ENEMEY_LIFE)>("ENEMEY_LIFE")
       .Method<static_cast<void (UIManager::*)(float)>(&UIManager::PLAYER_LIFE)>("PLAYER_LIFE")
@@ -147,7 +152,9 @@ void RegisterFlowTypes() {
       .Method<&UIManager::GameWin>("GameWin")
       .Method<&UIManager::ShowFinalPunch>("ShowFinalPunch")
       .Method<&UIManager::ShowGameWinPanel>("ShowGameWinPanel")
-      .Method<&UIManager::GameLose>("GameLose");
+      .Method<&UIManager::GameLose>("GameLose")
+      .Method<&UIManager::RevealGameWinPanel>("RevealGameWinPanel")
+      .Method<&UIManager::RevealGameLosePanel>("RevealGameLosePanel");
 
   Reflect<TutorialHand>("TutorialHand")
       .Base<Component>()

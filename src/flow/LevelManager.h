@@ -47,6 +47,9 @@ class LevelManager : public Component {
   CallbackEvent PlayerGotHit;
   /// The strength of the villain's latest punch on the player; set by DamagePlayer.
   float lastPunch = 0;
+  /// The villain life the latest tap removed: the tap's damage as much as the villain takes of
+  /// it; set by DamageEnemy.
+  float lastBlow = 0;
   /// The player's life, from 100; hits take from it and the shown meter writes back into it.
   float playerLife = 100;
   /// The villain's life as its meter shows it, from 100; only the meter step writes it.

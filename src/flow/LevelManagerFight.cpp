@@ -40,7 +40,8 @@ void LevelManager::CalculateDamage(float per, float maxDamage, float minDamage) 
 void LevelManager::DamageEnemy() {
   // Once the fight is decided, a tap hurts nobody and sets off no hit effects.
   if (!Villan::instance || gameover) return;
-  Villan::instance->LIFE(Villan::instance->LIFE() - damage);
+  lastBlow = damage * Villan::instance->damageTaken;
+  Villan::instance->LIFE(Villan::instance->LIFE() - lastBlow);
   EnemyGotHit.Invoke(this);
   if (UIManager::instance && Villan::instance) UIManager::instance->ENEMEY_LIFE(Villan::instance->LIFE());
   // The shown life decides: the villain is beaten once its meter has reached zero.
@@ -69,7 +70,10 @@ void LevelManager::DamagePlayer(float dm) {
   if (playerLife > 0 && armed) return;
   gameover = true;
   GameLose.Invoke();
-  if (UIManager::instance) UIManager::instance->GameLose();
+  if (UIManager::instance) {
+    UIManager::instance->TellWhyLost(armed);
+    UIManager::instance->GameLose();
+  }
   PrepareReload();
   if (ReferenceBody::instance && ReferenceBody::instance->ragdoll) {
     RagdollSystem& ragdoll = *ReferenceBody::instance->ragdoll;

@@ -134,7 +134,7 @@ void PopNumber::ShowEnemyHit(Object* levelManager) {
   const LevelManager* manager = On<LevelManager>(levelManager);
   const Villan* villain = Villan::instance.Get();
   if (!manager || !villain) return;
-  Pop(Damage(manager->damage), Over(villain->transform(), fighterHeight), gainColor);
+  Pop(Damage(manager->lastBlow), Over(villain->transform(), fighterHeight), gainColor);
 }
 
 void PopNumber::ShowPlayerHit(Object* levelManager) {

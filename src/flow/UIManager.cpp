@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
 
 namespace chimera {
 
@@ -81,11 +82,19 @@ void UIManager::GameWin() {
 
 void UIManager::ShowFinalPunch() { SetActiveIfSet(FinalPunchPanel(), false); }
 
-void UIManager::ShowGameWinPanel() { SetActiveIfSet(gameWinPanel.Get(), true); }
+void UIManager::ShowGameWinPanel() { Invoke("RevealGameWinPanel", outcomePanelDelay); }
+
+void UIManager::RevealGameWinPanel() { SetActiveIfSet(gameWinPanel.Get(), true); }
 
 void UIManager::GameLose() {
   SetActiveIfSet(finalFightPanel.Get(), false);
-  SetActiveIfSet(gameLosePanel.Get(), true);
+  Invoke("RevealGameLosePanel", outcomePanelDelay);
+}
+
+void UIManager::RevealGameLosePanel() { SetActiveIfSet(gameLosePanel.Get(), true); }
+
+void UIManager::TellWhyLost(bool hadArms) {
+  if (loseReason) loseReason->SetText(hadArms ? noLifeReason : noArmsReason);
 }
 
 }  // namespace chimera

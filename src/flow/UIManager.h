@@ -2,12 +2,15 @@
 // The game scene's screens and meters: switches the panels and moves the progress bar and the
 // two life meters toward their targets, feeding the shown lives back to the level manager.
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 namespace chimera {
 
 class Image;
 class Slider;
+class TextLabel;
 
 /// One per game scene.
 class UIManager : public Component {
@@ -38,6 +41,14 @@ class UIManager : public Component {
   Ref<Slider> finalPunchSlider;
   /// The progress bar's target, in evolution points; set through UpdateSlider by the evolution logic.
   float targetValue = 0;
+  /// Seconds the win and lose panels wait once they are asked for, so that the player sees the
+  /// walls break or the creature fly before a panel covers them; scene data.
+  float outcomePanelDelay = 0;
+  /// The lose panel's line that says why the fight was lost; scene data, may be empty.
+  Ref<TextLabel> loseReason;
+  /// What it says of a creature that had no arms to fight with, and of one whose life ran out.
+  std::string noArmsReason = "No arms to fight with!";
+  std::string noLifeReason = "Your life ran out!";
 
   /// Becomes the live manager with full meter targets.
   void Awake() override;
@@ -69,10 +80,16 @@ class UIManager : public Component {
   void GameWin();
   /// Hides the final punch panel once the punch is thrown.
   void ShowFinalPunch();
-  /// Shows the win panel; the level manager calls it when the run-out ends.
+  /// Shows the win panel, after the outcome delay; the level manager calls it when the run-out ends.
   void ShowGameWinPanel();
-  /// The fight panel gives way to the lose panel.
+  /// The fight panel gives way to the lose panel, shown after the outcome delay.
   void GameLose();
+  /// Writes on the lose panel why the fight was lost.
+  void TellWhyLost(bool hadArms);
+  /// Shows the win panel now; called by name once the delay has passed.
+  void RevealGameWinPanel();
+  /// Shows the lose panel now; called by name once the delay has passed.
+  void RevealGameLosePanel();
 
  private:
   /// The final punch slider's parent object, or null.

@@ -143,6 +143,11 @@ bool ParseGameOptions(const std::vector<std::string>& arguments, GameOptions& op
          options.policy = v;
          return v == "grow" || v == "shrink";
        }},
+      {"--pace",
+       [&](const std::string& v) {
+         options.pace = v;
+         return v == "person" || v == "fast";
+       }},
   };
   const std::map<std::string, bool*> flags = {
       {"--help", &options.help},
@@ -210,7 +215,7 @@ std::string GameUsage() {
          "[--mute] "
          "[--null-renderer]\n"
          "               [--autoplay [--until torso|assembled|run|fight|outcome] [--outcome win|lose|mixed]\n"
-         "                [--policy grow|shrink] [--attempts N]] [--help]\n";
+         "                [--policy grow|shrink] [--pace person|fast] [--attempts N]] [--help]\n";
 }
 
 }  // namespace chimera

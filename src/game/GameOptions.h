@@ -64,8 +64,11 @@ struct GameOptions {
   std::string until = "outcome";
   /// --outcome: how the autoplay's fights should end (win, lose, or mixed: won and lost in turn).
   std::string outcome = "win";
-  /// --policy: which gate of each pair the autoplay takes (grow or shrink).
-  std::string policy = "grow";
+  /// --policy: which gate of each pair the autoplay takes (grow or shrink); empty takes the helping
+  /// gates for a fight to be won and the harming ones for a fight to be lost.
+  std::string policy;
+  /// --pace: how fast the autoplay's finger goes (person, or fast for soaks and benchmarks).
+  std::string pace = "person";
   /// --attempts: how many attempts the autoplay plays in a row, each through "Play again".
   int attempts = 1;
 };

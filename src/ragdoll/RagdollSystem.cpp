@@ -140,6 +140,13 @@ void RagdollSystem::ActivateRagdoll() {
     stilled_.emplace_back(rig);
   }
   SetBodiesLimp(rigidbodies, true);
+  // The parts of one character hang inside one another (a creature's limbs all meet at its
+  // root): touching, they would push each other apart for as long as the ragdoll lies there.
+  const int group = static_cast<int>(HandleIndex()) + 1;
+  if (mainBody) mainBody->SetCollisionGroup(group);
+  for (Ref<Rigidbody>& body : rigidbodies) {
+    if (body) body->SetCollisionGroup(group);
+  }
   SetCollidersSolid(colliders, true);
   // A ragdoll that never got a main body still goes limp; there is just nothing to detach.
   if (mainBody) {
@@ -152,7 +159,18 @@ void RagdollSystem::ActivateRagdoll() {
 Vector3 RagdollSystem::ThrowForce() const { return transform().forward() - forceDirectionOffset * force; }
 
 void RagdollSystem::AddForceToRagdoll() {
-  if (mainBody) mainBody->AddForce(ThrowForce(), forceMode);
+  if (!mainBody) return;
+  const Vector3 thrown = ThrowForce();
+  mainBody->AddForce(thrown, forceMode);
+  // The other bodies hang on the main body by their joints: pushed alone, it would spend its
+  // push dragging them (a creature's limbs weigh several times its root) and stay where it
+  // stood. Each gets the same change of motion, the push scaled to its own mass.
+  const bool byMass = forceMode == ForceMode::Force || forceMode == ForceMode::Impulse;
+  const float mainMass = mainBody->mass();
+  for (const Ref<Rigidbody>& body : rigidbodies) {
+    if (!body || body == mainBody.Get()) continue;
+    body->AddForce(byMass && mainMass > 0 ? thrown * (body->mass() / mainMass) : thrown, forceMode);
+  }
 }
 
 void RagdollSystem::OnDrawGizmos() {

@@ -20,7 +20,14 @@ namespace {
 constexpr const char* kSeed = "7";
 constexpr const char* kFrameTime = "0.0166667";
 
-std::string Playthrough() { return std::string(CHIMERA_SOURCE_DIR) + "/tests/data/level1-playthrough.txt"; }
+/// A recorded play-through, and how its level ends.
+struct Playthrough {
+  const char* file;
+  const char* ending;
+  int storedLevel;
+};
+
+std::string DataFile(const char* name) { return std::string(CHIMERA_SOURCE_DIR) + "/tests/data/" + name; }
 
 bool XvfbInstalled() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
@@ -68,13 +75,18 @@ int RecordedFrames(const std::string& file) {
   return lines - 1;  // the first line names the format
 }
 
+class WindowReplayTest : public ::testing::TestWithParam<Playthrough> {};
+
 // A person's play-through of the first level, recorded in a window from the X server's mouse
-// alone (scripts/record-playthrough.sh), must replay in a window to the same win.
-TEST(WindowReplayTest, ARecordedPlaythroughReplaysInAWindowToTheWin) {
+// alone at a person's pace (scripts/record-playthrough.sh), must replay in a window to the same
+// end: the win through at least the third wall, or the loss.
+TEST_P(WindowReplayTest, ARecordedPlaythroughReplaysInAWindowToItsEnd) {
   if (!XvfbInstalled())
     GTEST_SKIP() << "Xvfb is not installed, so no window can be opened here; scripts/setup.sh installs it";
-  const int frames = RecordedFrames(Playthrough());
-  ASSERT_GT(frames, 600) << Playthrough();
+  const Playthrough& playthrough = GetParam();
+  const std::string recording = DataFile(playthrough.file);
+  const int frames = RecordedFrames(recording);
+  ASSERT_GT(frames, 600) << recording;
   OwnXServer server;
   ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
   const char* before = std::getenv("DISPLAY");
@@ -83,7 +95,7 @@ TEST(WindowReplayTest, ARecordedPlaythroughReplaysInAWindowToTheWin) {
   TempDirectory folder;
   const std::string data = (folder.path() / "data").string();
   const std::string sdkLog = (folder.path() / "sdk.jsonl").string();
-  ProcessResult result = RunChimera({"--replay", Playthrough(), "--seed", kSeed, "--dt", kFrameTime, "--data-dir", data,
+  ProcessResult result = RunChimera({"--replay", recording, "--seed", kSeed, "--dt", kFrameTime, "--data-dir", data,
                                      "--sdk-log", sdkLog, "--frames", std::to_string(frames), "--mute"});
   if (before)
     setenv("DISPLAY", kept.c_str(), 1);
@@ -98,12 +110,25 @@ TEST(WindowReplayTest, ARecordedPlaythroughReplaysInAWindowToTheWin) {
     const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
     if (event.is_object()) events.push_back(event.value("event", "") + " " + std::to_string(event.value("level", -1)));
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"level_started 0", "level_completed 0"})) << result.output;
+  EXPECT_EQ(events, (std::vector<std::string>{"level_started 0", std::string(playthrough.ending) + " 0"}))
+      << result.output;
+  if (playthrough.storedLevel > 0) {
+    const size_t move = result.output.find("Move ");
+    ASSERT_NE(move, std::string::npos) << result.output;
+    EXPECT_GE(std::atoi(result.output.c_str() + move + 5), 2) << "the villain flew through fewer than three walls";
+  }
   Engine engine;
   engine.log().SetEcho(false);
   Settings settings(engine, folder.path() / "data");
-  EXPECT_EQ(settings.GetInt("level", -1), 1);
+  EXPECT_EQ(settings.GetInt("level", -1), playthrough.storedLevel);
 }
+
+INSTANTIATE_TEST_SUITE_P(PersonsPace, WindowReplayTest,
+                         ::testing::Values(Playthrough{"level1-win.txt", "level_completed", 1},
+                                           Playthrough{"level1-loss.txt", "level_failed", -1}),
+                         [](const ::testing::TestParamInfo<Playthrough>& run) {
+                           return std::string(run.param.storedLevel > 0 ? "win" : "loss");
+                         });
 
 }  // namespace
 }  // namespace chimera::testing

@@ -87,6 +87,7 @@ TEST_F(FightTest, PunchesCountOnlyInTheFightAndTheOneThatEndsTheLifeStopsTheAtta
   EXPECT_FALSE(villainAnimator->GetBool("attack"));
   EXPECT_EQ(lost, 1);
   EXPECT_EQ(creatureThrown, 1);
+  world.Step();
   EXPECT_TRUE(losePanel->activeSelf());
   EXPECT_FALSE(fightPanel->activeSelf());
 }
@@ -134,6 +135,7 @@ TEST(FightOutcomeTest, TheStoredLevelIsReportedAndRaisedOnlyByAWin) {
       fixture.levels->EnemyReachedEnd();
     else
       fixture.levels->DamagePlayer(200);
+    fixture.world.Step();
     const std::vector<SdkEvent>& events = fixture.world.sdk->events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, c.win ? SdkEventKind::LevelCompleted : SdkEventKind::LevelFailed);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "FightFixture.h"
+#include "platform/io/JsonContentLoader.h"
+#include "platform/io/SceneList.h"
 #include "platform/vcam/VirtualCamera.h"
 
 namespace chimera::testing {
@@ -157,9 +159,13 @@ class ChargeTest : public ::testing::Test, public FightFixture {
     world.Step();
   }
 
-  /// Taps every frame until the first sample counts one; the charge is 0.5 then.
+  /// Once the charging has begun (a frame after the panel shows), one tap, then frames until the
+  /// first sample counts it; the charge is 0.5 then.
   void UntilFirstSample() {
-    for (int i = 0; i < 10 && punchMeter->value() == 0; ++i) Frame(true);
+    Frame(false);
+    Frame(false);
+    Frame(true);
+    for (int i = 0; i < 10 && punchMeter->value() == 0; ++i) Frame(false);
     ASSERT_GT(punchMeter->value(), 0);
   }
 };
@@ -174,28 +180,133 @@ TEST_F(ChargeTest, WithoutATapTheChargeStaysZero) {
 TEST_F(ChargeTest, TheMeterClosesNinetyPercentOfTheGapEachFrame) {
   UntilFirstSample();
   EXPECT_NEAR(punchMeter->value(), 0.45f, 1e-5);
-  Frame(true);  // between samples: the release is not counted, the meter still moves
+  Frame(false);  // between samples the charge holds, and the meter still moves
   EXPECT_NEAR(punchMeter->value(), 0.495f, 1e-5);
 }
 
-TEST_F(ChargeTest, ReleasesBetweenSamplesAreNotCountedAndTheChargeIsHeldInRange) {
-  UntilFirstSample();
-  for (int i = 0; i < 3; ++i) Frame(true);
-  const float before = punchMeter->value();
-  Frame(false);  // a sample without a release: the charge falls to 0.3
-  EXPECT_LT(punchMeter->value(), before);
-  for (int sample = 0; sample < 3; ++sample) {
-    for (int i = 0; i < 3; ++i) Frame(false);
-    Frame(true);
-  }
-  for (int i = 0; i < 3; ++i) Frame(false);
-  // 0.3 + 0.5 + 0.5 + 0.5 is held at 1.
+// Taps released on frames between two samples all count at the next one: the same frames with
+// one release more end a gain higher.
+TEST(ChargeSampleTest, EveryReleaseSinceTheLastSampleCounts) {
+  auto chargeAfter = [](int releases) {
+    FightFixture fixture;
+    fixture.MakeRow(5, 0.1f);
+    FinalPunchSlider& charge = fixture.punchPanel->AddComponent<FinalPunchSlider>();
+    charge.slider = fixture.punchMeter;
+    charge.tapChargeTime = 1;
+    charge.tapTimeDelay = 0.1f;
+    charge.tapDelataVal = 0.25f;
+    charge.reductionRateMul = 0.01f;
+    fixture.world.Step();
+    fixture.punchMeter->SetValue(0);
+    fixture.ui->GameWin();
+    fixture.world.Step(2);  // the charging begins a frame after the panel shows
+    for (int i = 0; i < releases; ++i) {
+      fixture.world.pointer->Queue(ScriptedInput::Press({10, 10}));
+      fixture.world.Step();
+      fixture.world.pointer->Queue(ScriptedInput::Release());
+      fixture.world.Step();
+    }
+    fixture.world.Step(20 - 2 * releases);
+    return fixture.punchMeter->value();
+  };
+  const float one = chargeAfter(1);
+  EXPECT_GT(one, 0.2f);
+  EXPECT_NEAR(chargeAfter(2) - one, 0.25f, 0.01f);
+  EXPECT_NEAR(chargeAfter(3) - one, 0.5f, 0.01f);
+}
+
+TEST_F(ChargeTest, TheChargeIsHeldInRangeAndDrainsWithoutTaps) {
+  for (int i = 0; i < 20; ++i) Frame(true);
   EXPECT_GT(punchMeter->value(), 0.999f);
   EXPECT_LE(punchMeter->value(), 1.0f);
   LogCapture log(engine().log(), false);
   for (int i = 0; i < 60; ++i) Frame(false);
   EXPECT_EQ(log.Count("Move "), 1);
   EXPECT_NEAR(punchMeter->value(), 0, 1e-6);  // every later sample without a tap drained it
+}
+
+/// The final punch meter's tuning as the game scene ships it.
+struct ChargeTuning {
+  float tapChargeTime = 0;
+  float reductionRateMul = 0;
+  float tapTimeDelay = 0;
+  float tapDelataVal = 0;
+};
+
+ChargeTuning ShippedCharge() {
+  GameWorld world;
+  std::vector<std::string> problems;
+  const std::string assets = std::string(CHIMERA_SOURCE_DIR) + "/assets";
+  EXPECT_TRUE(ReadSceneList(assets, world.engine.sceneList, problems));
+  world.engine.SetContentLoader(std::make_unique<JsonContentLoader>(assets));
+  EXPECT_TRUE(world.engine.LoadSceneNow(1));
+  ChargeTuning shipped;
+  for (GameObject* root : world.engine.Roots()) {
+    for (FinalPunchSlider* charge : root->GetComponentsInChildren<FinalPunchSlider>(true)) {
+      shipped.tapChargeTime = charge->tapChargeTime;
+      shipped.reductionRateMul = charge->reductionRateMul;
+      shipped.tapTimeDelay = charge->tapTimeDelay;
+      shipped.tapDelataVal = charge->tapDelataVal;
+    }
+  }
+  EXPECT_GT(shipped.tapChargeTime, 0) << "no final punch meter in the game scene";
+  return shipped;
+}
+
+// A person taps a few times a second, pressing and releasing on frames that fall where they
+// will; the shipped meter must reward the pace alike at 30 and at 60 frames a second.
+TEST(ChargeAtAPersonsPaceTest, TheShippedMeterFillsWithTheTappingRateAtAnyFrameRate) {
+  struct Case {
+    float tapsPerSecond;
+    float framesPerSecond;
+    float least;
+    float most;
+  };
+  const Case cases[] = {
+      {0, 60, 0, 0},       {0, 30, 0, 0},       {3, 60, 0.3f, 0.7f},  {3, 30, 0.3f, 0.7f},
+      {6, 60, 0.9f, 1.0f}, {6, 30, 0.9f, 1.0f}, {10, 60, 0.9f, 1.0f}, {10, 30, 0.9f, 1.0f},
+  };
+  const ChargeTuning shipped = ShippedCharge();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.tapsPerSecond) + " taps a second at " + std::to_string(c.framesPerSecond) + " fps");
+    FightFixture fixture;
+    fixture.MakeRow(5, 0.1f);
+    FinalPunchSlider& charge = fixture.punchPanel->AddComponent<FinalPunchSlider>();
+    charge.slider = fixture.punchMeter;
+    charge.tapChargeTime = shipped.tapChargeTime;
+    charge.reductionRateMul = shipped.reductionRateMul;
+    charge.tapTimeDelay = shipped.tapTimeDelay;
+    charge.tapDelataVal = shipped.tapDelataVal;
+    fixture.world.Step();
+    fixture.punchMeter->SetValue(0);
+    fixture.ui->GameWin();
+    LogCapture log(fixture.engine().log(), false);
+    const float frame = 1.0f / c.framesPerSecond;
+    // The finger goes down a little after the meter shows and stays down about 80 ms a tap.
+    const float period = c.tapsPerSecond > 0 ? 1.0f / c.tapsPerSecond : 1e9f;
+    float nextPress = 0.13f;
+    bool down = false;
+    float releaseAt = 0;
+    float peak = 0;
+    for (float t = 0; t < shipped.tapChargeTime + 0.5f && log.Count("Move ") == 0; t += frame) {
+      if (!down && t >= nextPress) {
+        fixture.world.pointer->Queue(ScriptedInput::Press({270, 480}));
+        down = true;
+        releaseAt = t + std::max(0.08f, frame);
+        nextPress += period;
+      } else if (down && t >= releaseAt) {
+        fixture.world.pointer->Queue(ScriptedInput::Release());
+        down = false;
+      }
+      fixture.world.Step(1, frame);
+      peak = std::max(peak, fixture.punchMeter->value());
+    }
+    ASSERT_EQ(log.Count("Move "), 1);
+    const float shown = fixture.punchMeter->value();
+    EXPECT_GE(shown, c.least);
+    EXPECT_LE(shown, c.most);
+    EXPECT_LE(peak, 1.0f);
+  }
 }
 
 TEST(ChargeTimeTest, AChargeTimeOfZeroEndsAFrameLaterWithNoStrength) {

@@ -104,9 +104,11 @@ TEST_F(PopNumberTest, EachEventShowsItsChangeInItsColourOverItsPlace) {
       {"a multiplying gate", [&] { pops->ShowGate(gate(GateType::MUL, 2, "", true)); }, "x2", kGain, {1, 2, 1}},
       {"a gem", [&] { pops->ShowGem(&gemObject); }, "+4", kGain, {1, 2, -1}},
       {"a broken wall", [&] { pops->ShowWall(&wallObject); }, "3X", kWall, {-6, 3.5f, 0}},
-      {"a blow on the villain, in whole points",
+      {"a blow on the villain, as much as it takes, in whole points",
        [&] {
-         manager.damage = 7.6f;
+         manager.damage = 15.2f;
+         villainObject.GetComponent<Villan>()->damageTaken = 0.5f;
+         manager.DamageEnemy();
          pops->ShowEnemyHit(&manager);
        },
        "-8",
@@ -168,7 +170,7 @@ TEST_F(PopNumberTest, NumbersInQuickSuccessionStandApart) {
   GameObject& villainObject = world.Make("Villain");
   villainObject.AddComponent<Villan>();
   auto& manager = world.Make("LevelManager").AddComponent<LevelManager>();
-  manager.damage = 5;
+  manager.lastBlow = 5;
   world.Step();
   for (int i = 0; i < 3; ++i) pops->ShowEnemyHit(&manager);
   world.Step();

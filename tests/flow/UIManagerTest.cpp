@@ -5,6 +5,7 @@
 #include "game/GameWorld.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/TextLabel.h"
 
 namespace chimera::testing {
 namespace {
@@ -75,10 +76,39 @@ TEST_F(UIManagerTest, PanelOperationsSwitchTheirPanels) {
   EXPECT_EQ(Panels(), "000001");
   ui->ShowFinalPunch();
   ui->ShowGameWinPanel();
+  world.Step();
   EXPECT_EQ(Panels(), "000100");
   ui->finalFightPanel->SetActive(true);
   ui->GameLose();
+  EXPECT_EQ(Panels(), "000100") << "the fight panel goes at once";
+  world.Step();
   EXPECT_EQ(Panels(), "000110");
+}
+
+// The outcome panels wait a moment, so that the player sees the walls break or the creature fly
+// before a panel covers them; the lose panel says why.
+TEST_F(UIManagerTest, TheOutcomePanelsWaitTheirDelayAndTheLosePanelSaysWhy) {
+  auto& reason = world.Make("Reason", ui->gameLosePanel.Get()).AddComponent<TextLabel>();
+  ui->loseReason = &reason;
+  ui->outcomePanelDelay = 0.5f;
+  world.Step();
+  for (const bool hadArms : {false, true}) {
+    SCOPED_TRACE(hadArms ? "life ran out" : "no arms");
+    ui->gameLosePanel->SetActive(false);
+    ui->TellWhyLost(hadArms);
+    ui->GameLose();
+    world.Step(25);
+    EXPECT_FALSE(ui->gameLosePanel->activeSelf());
+    world.Step(10);
+    EXPECT_TRUE(ui->gameLosePanel->activeSelf());
+    EXPECT_EQ(reason.text(), hadArms ? ui->noLifeReason : ui->noArmsReason);
+  }
+  ui->gameWinPanel->SetActive(false);
+  ui->ShowGameWinPanel();
+  world.Step(25);
+  EXPECT_FALSE(ui->gameWinPanel->activeSelf());
+  world.Step(10);
+  EXPECT_TRUE(ui->gameWinPanel->activeSelf());
 }
 
 TEST_F(UIManagerTest, TheFinalPunchPanelIsHiddenBeforeTheFirstFrame) {

@@ -162,6 +162,35 @@ TEST_F(RagdollTest, TheThrowPointsAgainstTheOffset) {
   EXPECT_TRUE(ragdoll->mainBody->velocity() == Vector3(1, 10, -10));
 }
 
+// The limbs hang on the main body: thrown, the whole character flies, each body with the change of
+// speed the main body gets, and none of its parts pushes against another.
+TEST_F(RagdollTest, TheThrowCarriesEveryBodyOfTheRagdollAndItsPartsNeverTouch) {
+  ragdoll->forceDirectionOffset = {0, -1, 0};
+  ragdoll->force = 4;
+  ragdoll->forceMode = ForceMode::Impulse;
+  world.Step();
+  CharacterJoint& first = Limb("First");
+  ragdoll->JoinToBody(&first);
+  ragdoll->mainBody->SetMass(2);
+  for (const char* name : {"Second", "Third"}) {
+    CharacterJoint& limb = Limb(name);
+    limb.gameObject().GetComponent<Rigidbody>()->SetMass(0.5f);
+    ragdoll->JoinToBody(&limb);
+  }
+  ragdoll->ActivateRagdoll();
+  ragdoll->AddForceToRagdoll();
+  ASSERT_EQ(ragdoll->rigidbodies.size(), 3u);
+  const int group = ragdoll->mainBody->collisionGroup();
+  EXPECT_NE(group, 0);
+  for (Ref<Rigidbody>& body : ragdoll->rigidbodies) {
+    SCOPED_TRACE(body->gameObject().name);
+    EXPECT_EQ(body->collisionGroup(), group);
+    // The throw (0, 0, 1) + (0, 4, 0), 4.12 newton seconds on the 2 kg main body.
+    EXPECT_NEAR(body->velocity().y, 2.0f, 1e-4f);
+    EXPECT_NEAR(body->velocity().z, 0.5f, 1e-4f);
+  }
+}
+
 TEST_F(RagdollTest, SwitchingARagdollWithoutAMainBodyIsHarmless) {
   world.Step();
   ragdoll->ActivateRagdoll();

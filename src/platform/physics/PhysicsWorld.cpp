@@ -102,7 +102,8 @@ void World::AddObject(btCollisionObject& object, const ColliderRecord* single, b
   object.setUserIndex2(trigger ? 1 : 0);
   const int group =
       (trigger ? kTrigger : 0) | (owner ? kHasBody : 0) | (owner && !owner->builtKinematic ? kDynamic : 0);
-  const int mask = owner ? static_cast<int>(owner->id) : 0;
+  // Objects of one mask never meet: those of one body, or of one group of bodies.
+  const int mask = !owner ? 0 : owner->builtGroup != 0 ? -owner->builtGroup : static_cast<int>(owner->id);
   if (btRigidBody* body = btRigidBody::upcast(&object))
     world_->addRigidBody(body, group, mask);
   else
@@ -585,6 +586,7 @@ void World::BuildBody(BodyRecord& body) {
   }
   delete oldCompound;
   body.builtKinematic = kinematic;
+  body.builtGroup = component.collisionGroup();
   if (nodeMoved) body.body->setCenterOfMassTransform(bodyPose);
   ApplySettings(body);
   if (first) {
@@ -610,7 +612,7 @@ void World::ApplySettings(BodyRecord& body) {
   // A body waiting to be built takes its settings then.
   if (!body.body || body.dirty) return;
   Rigidbody& component = *body.component;
-  if (component.isKinematic() != body.builtKinematic) {
+  if (component.isKinematic() != body.builtKinematic || component.collisionGroup() != body.builtGroup) {
     Rebuild(body);
     return;
   }

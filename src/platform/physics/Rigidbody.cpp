@@ -81,6 +81,11 @@ void Rigidbody::SetIsKinematic(bool value) {
   SettingsChanged();
 }
 
+void Rigidbody::SetCollisionGroup(int group) {
+  collisionGroup_ = group;
+  SettingsChanged();
+}
+
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
   constraints_ = value;
   SettingsChanged();

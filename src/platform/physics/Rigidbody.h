@@ -88,6 +88,12 @@ class Rigidbody final : public Component {
   /// Negative values count as 0.
   void SetMaxAngularVelocity(float value);
 
+  /// Bodies of one nonzero group never touch one another, whatever their colliders: the parts of
+  /// a ragdoll hang inside each other. 0, the default, is a group of the body alone.
+  int collisionGroup() const { return collisionGroup_; }
+  /// Takes effect at once.
+  void SetCollisionGroup(int group);
+
   /// In metres per second; a kinematic body reports the speed its node moved it at.
   Vector3 velocity() const;
   /// Ignored by kinematic bodies; frozen axes and the cap apply.
@@ -133,6 +139,7 @@ class Rigidbody final : public Component {
   bool isKinematic_ = false;
   RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+  int collisionGroup_ = 0;
   float maxLinearVelocity_ = 500;
   float maxAngularVelocity_ = 50;
   // The velocities while the body is out of the world; it starts with them when it joins.

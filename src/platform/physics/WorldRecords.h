@@ -79,6 +79,8 @@ struct BodyRecord final : Link, TransformWatcher {
   Vector3 nodeScale;
   int depth = 0;
   bool builtKinematic = false;
+  /// The collision group the body's objects joined the broadphase with.
+  int builtGroup = 0;
   bool interpolate = false;
   bool constrained = false;
   /// The component's speed caps, kept here so that each step need not look it up.

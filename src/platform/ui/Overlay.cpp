@@ -208,8 +208,10 @@ void Overlay::BuildQueuedAtlas() {
 
 bool Overlay::TakePress(Vector2 screenPoint) {
   Selectable* control = ControlAt(screenPoint);
-  pressed_ = control;
-  pressBegins_ = control != nullptr;
+  // A control shown only a moment ago keeps the press from the world behind it, but does not
+  // take it: the finger was aimed at what was there before.
+  pressed_ = control && control->IsArmed() ? control : nullptr;
+  pressBegins_ = static_cast<bool>(pressed_);
   return control != nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Graphic.h"
 
@@ -8,6 +9,10 @@ namespace chimera {
 void Selectable::Awake() {
   if (!targetGraphic.IsAssigned()) targetGraphic = gameObject().GetComponent<Graphic>();
 }
+
+void Selectable::OnEnable() { shownAt_ = engine().time().unscaledTime; }
+
+bool Selectable::IsArmed() const { return IsInteractable() && engine().time().unscaledTime - shownAt_ >= armDelay; }
 
 void Selectable::OnDisable() {
   pressed_ = false;

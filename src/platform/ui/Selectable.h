@@ -18,9 +18,14 @@ class Selectable : public Component {
   Ref<Graphic> targetGraphic;
   /// Multiplies the target graphic's colour while the control is held with the pointer over it.
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  /// Presses in the first armDelay seconds after the control is shown are ignored, so that a tap
+  /// meant for what was on screen a moment before does not land on it.
+  float armDelay = 0;
 
   /// Interactable, enabled and active in the hierarchy.
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+  /// Interactable, and shown for at least armDelay seconds.
+  bool IsArmed() const;
   /// Switches the control on or off for presses; scenes call it by name.
   void SetInteractable(bool value) { interactable = value; }
   /// A press on this control is being held.
@@ -28,6 +33,8 @@ class Selectable : public Component {
 
   /// Takes its own graphic as the target when none is set.
   void Awake() override;
+  /// Notes when the control was shown.
+  void OnEnable() override;
   /// Drops a press being held and its tint.
   void OnDisable() override;
 
@@ -47,6 +54,7 @@ class Selectable : public Component {
   void ShowPressed(bool pressed);
 
   bool pressed_ = false;
+  float shownAt_ = 0;
 };
 
 }  // namespace chimera

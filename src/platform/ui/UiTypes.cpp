@@ -80,6 +80,7 @@ void RegisterUiTypes() {
       .Field<&Selectable::interactable>("interactable")
       .Field<&Selectable::targetGraphic>("targetGraphic")
       .Field<&Selectable::pressedColor>("pressedColor")
+      .Field<&Selectable::armDelay>("armDelay")
       .Method<&Selectable::SetInteractable>("SetInteractable");
   Reflect<Button>("Button").Base<Selectable>().Field<&Button::onClick>("onClick");
   Reflect<Slider>("Slider")

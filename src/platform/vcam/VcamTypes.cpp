@@ -19,7 +19,8 @@ void RegisterVcamTypes() {
       .Field<&VirtualCamera::followOffset>("followOffset")
       .Field<&VirtualCamera::damping>("damping")
       .Field<&VirtualCamera::fieldOfView>("fieldOfView")
-      .Field<&VirtualCamera::shakeGain>("shakeGain");
+      .Field<&VirtualCamera::shakeGain>("shakeGain")
+      .Method<&VirtualCamera::Hold>("Hold");
   Reflect<MixingCamera>("MixingCamera").Base<VirtualCamera>().Field<&MixingCamera::weights>("weights");
   Reflect<CameraBrain>("CameraBrain")
       .Base<Component>()

@@ -30,6 +30,11 @@ CameraState CameraState::LerpAround(const CameraState& a, const CameraState& b, 
   return state;
 }
 
+void VirtualCamera::Hold() {
+  follow = nullptr;
+  lookAt = nullptr;
+}
+
 void VirtualCamera::OnEnable() {
   // A camera that comes back jumps to its targets instead of drifting in from where it was.
   snap_ = true;

@@ -61,6 +61,9 @@ class VirtualCamera : public Component {
 
   /// Counts as the latest activated camera from now on.
   void OnEnable() override;
+  /// Lets go of its targets and stays where it is, to watch what it followed fly off; scenes
+  /// call it by name.
+  void Hold();
 
  protected:
   /// The state for this frame, given the frame's time.

@@ -74,6 +74,39 @@ TEST_F(ContactTest, TriggerAndCollisionNeedTheRightBodies) {
   }
 }
 
+// Two bodies that start inside each other push apart and are told, unless they share a group.
+TEST_F(ContactTest, BodiesOfOneGroupNeverTouch) {
+  struct Case {
+    const char* name;
+    int groupA;
+    int groupB;
+    bool touch;
+  };
+  const Case cases[] = {
+      {"no groups", 0, 0, true},
+      {"two groups", 1, 2, true},
+      {"one group", 3, 3, false},
+      {"one in a group, one alone", 3, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    lines.clear();
+    GameObject& a = Object("a", {0, 0, 0});
+    GameObject& b = Object("b", {0.3f, 0, 0});
+    for (GameObject* object : {&a, &b}) {
+      Body(*object).SetUseGravity(false);
+      Listen(*object);
+    }
+    a.GetComponent<Rigidbody>()->SetCollisionGroup(c.groupA);
+    b.GetComponent<Rigidbody>()->SetCollisionGroup(c.groupB);
+    Run(20);
+    EXPECT_EQ(Count("a: collision b") == 1, c.touch);
+    EXPECT_EQ(b.transform().position().x - a.transform().position().x > 0.9f, c.touch);
+    engine.DestroyImmediate(a);
+    engine.DestroyImmediate(b);
+  }
+}
+
 TEST_F(ContactTest, ADynamicBodyHittingAStaticWallTellsBoth) {
   GameObject& wall = Object("wall", {3, 0, 0});
   Box(wall, {1, 4, 4});

@@ -80,6 +80,33 @@ TEST_F(ButtonTest, APressOnAnInteractableButtonIsTheOverlays) {
   EXPECT_EQ(counter.clicks, 0);
 }
 
+// A button that has just come up (a result panel at the end of a fight) ignores the presses of
+// its first moments and a press that began before it showed; it still keeps them from the scene.
+TEST_F(ButtonTest, AButtonIgnoresPressesBeforeItIsArmed) {
+  button.armDelay = 0.5f;
+  button.gameObject().SetActive(false);
+  Frame();
+  Frame({ScriptedInput::Press(kOnButton)});  // the finger is down before the button shows
+  button.gameObject().SetActive(true);
+  Frame();
+  Frame({ScriptedInput::Release()});
+  EXPECT_EQ(counter.clicks, 0);
+  for (int i = 0; i < 20; ++i) Frame();  // a third of a second shown
+  Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
+  EXPECT_TRUE(input.pressOnOverlay()) << "an unarmed button still keeps the press from the scene";
+  EXPECT_EQ(counter.clicks, 0);
+  for (int i = 0; i < 20; ++i) Frame();
+  Frame({ScriptedInput::Press(kOnButton)});
+  Frame({ScriptedInput::Release()});
+  EXPECT_EQ(counter.clicks, 1);
+  // Hidden and shown again, it waits again.
+  button.gameObject().SetActive(false);
+  Frame();
+  button.gameObject().SetActive(true);
+  Frame({ScriptedInput::Press(kOnButton), ScriptedInput::Release()});
+  EXPECT_EQ(counter.clicks, 1);
+}
+
 TEST_F(ButtonTest, TheTopmostRaycastTargetDecidesWhoGetsThePress) {
   // A label inside the button is part of it; a panel drawn over it takes the press away.
   RectTransform& caption = MakeRect("caption", rect, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
