@@ -60,7 +60,8 @@ async function actRates(ratio, pinned) {
   const context = await phoneContext(browser, { width: 360, height: 640, ratio });
   const page = await context.newPage();
   const lines = keepConsole(page);
-  const args = ["--autoplay", "--until", "outcome", "--sdk-delay", "0", "--seed", "1", "--frame-stats", "/tmp/f.jsonl"];
+  const args = ["--autoplay", "--pace", "fast", "--until", "outcome", "--sdk-delay", "0", "--seed", "1",
+    "--frame-stats", "/tmp/f.jsonl"];
   await page.goto(pageAddress(server.address, args, pinned ? `&ratio=${ratio}` : ""));
   await page.waitForFunction(() => window.chimeraExitCode !== undefined, null, { timeout: 900000, polling: 1000 });
   const rates = {};

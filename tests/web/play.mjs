@@ -141,9 +141,16 @@ try {
   const beforeTap = await speaker();
 
   let dragShot = false;
+  // M silences the second tap and gives the sound back for the gesture after it.
+  const heardAt = [];
   for (const [index, gesture] of gestures.entries()) {
     await holdAt(gesture.frame - 1);
     if (index === 0) await page.screenshot({ path: path.join(outDir, "web-reveal.png") });
+    if (index >= 1 && index <= 3) {
+      await page.waitForTimeout(300);  // what the worklet has queued is played
+      heardAt.push((await speaker()).heard);
+      if (index <= 2) await page.keyboard.press("m");
+    }
     await send("touchStart", gesture.points[0]);
     for (let i = 1; i < gesture.points.length; ++i) {
       await holdAt(gesture.frame + i - 1);
@@ -167,6 +174,8 @@ try {
   }
   const heard = await speaker();
   check(heard.heard > 1000, `the taps and the parts attached were heard (${heard.heard} samples not silent)`);
+  check(heardAt[1] === heardAt[0] && heardAt[2] > heardAt[1],
+    `M silences the page and gives its sound back (samples heard: ${heardAt.join(", ")})`);
   check(gestures.length >= 4 && dragShot, `${gestures.length} taps and drags were sent by touch, a drag among them`);
   check(lateTouches === 0, `every touch was sent at the frame it was recorded at (${lateTouches} late)`);
   const claimed = Object.entries(await stored()).filter(([, value]) => value === 1).map(([key]) => key);
@@ -202,7 +211,7 @@ try {
     `a hidden page pauses (${hiddenTo - hiddenFrom} frames in 1 s) and goes on when shown again`);
 
   // --- 2. Reloaded, with the autoplay in the page, to the end of the track ---------------------
-  await open(["--autoplay", "--until", "run", "--frames", "4000", ...gameArgs]);
+  await open(["--autoplay", "--pace", "fast", "--until", "run", "--frames", "4000", ...gameArgs]);
   const reached = page.waitForEvent("console", {
     predicate: (message) => message.text().startsWith("autoplay: reached run"), timeout: 480000,
   });
@@ -227,7 +236,8 @@ try {
   // --- 3. The frame figures of the page and of the desktop: both without pictures, from the same
   // kept progress, through the fight to the win; the page's summary reaches the console when its
   // game ends. The phone vibrates at each blow taken, each wall broken and the final punch. -----
-  const statsArgs = ["--null-renderer", "--autoplay", "--until", "outcome", "--sdk-delay", "0", ...gameArgs];
+  const statsArgs = ["--null-renderer", "--autoplay", "--pace", "fast", "--until", "outcome", "--sdk-delay", "0",
+    ...gameArgs];
   await open([...statsArgs, "--frame-stats", "/tmp/frame-stats.jsonl"]);
   await page.waitForFunction(() => window.chimeraExitCode !== undefined, null, { timeout: 300000 });
   const pageEnd = await page.evaluate(() => ({ code: window.chimeraExitCode, frames: Module.framesRun }));

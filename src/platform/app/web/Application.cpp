@@ -103,6 +103,9 @@ struct Application::Window {
   Application* application = nullptr;
   AudioDevice speaker;
   DrawingScale scale{emscripten_get_device_pixel_ratio(), chimera_slow_device() != 0, chimera_page_pinned_ratio()};
+  /// The scale's ratio as drawn: a step down waits for the pointer to lift, since what a drag
+  /// holds follows the pointer in pixels of the picture the drag started in.
+  double drawnRatio = scale.ratio();
   /// Sent away by the browser, which then runs no animation frames.
   bool hidden = false;
   /// When the last frame began, in the page's milliseconds; 0 before the first.
@@ -259,9 +262,8 @@ bool Application::RunFrame() {
   if (window_) {
     // The drawing's cost shows in how far apart the browser shows the frames, not in the
     // game's own time: the GPU draws after the frame has returned.
-    if (window_->lastFrameStart > 0 &&
-        window_->scale.AddFrame(started - window_->lastFrameStart, emscripten_get_now() - started))
-      chimera_page_drawing_scale(window_->scale.ratio());
+    if (window_->lastFrameStart > 0)
+      window_->scale.AddFrame(started - window_->lastFrameStart, emscripten_get_now() - started);
     window_->lastFrameStart = started;
   }
   ++framesRun_;
@@ -283,7 +285,12 @@ void Application::UpdateSizes() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   if (cssWidth <= 0 || cssHeight <= 0) return;
-  const double ratio = window_->scale.ratio();
+  const Input* input = engine_.FindService<Input>();
+  if (window_->drawnRatio != window_->scale.ratio() && !(input && input->GetPointer())) {
+    window_->drawnRatio = window_->scale.ratio();
+    chimera_page_drawing_scale(window_->drawnRatio);
+  }
+  const double ratio = window_->drawnRatio;
   const int width = static_cast<int>(std::lround(cssWidth * ratio));
   const int height = static_cast<int>(std::lround(cssHeight * ratio));
   int canvasWidth = 0, canvasHeight = 0;
