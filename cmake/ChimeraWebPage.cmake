@@ -26,7 +26,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 set(web_font ${PROJECT_BINARY_DIR}/web-font.ttf)
 add_custom_command(OUTPUT ${web_font}
   COMMAND ${CHIMERA_PYFTSUBSET} ${CHIMERA_FONT_FILE} --unicodes=U+0020-00FF --no-hinting --layout-features=
-          --output-file=${web_font}
+          --drop-tables+=FFTM --output-file=${web_font}
   DEPENDS ${CHIMERA_FONT_FILE}
   COMMENT "Cutting the font down to the characters the labels draw"
   VERBATIM)

@@ -26,6 +26,6 @@ self.addEventListener("fetch", (event) => {
   const page = request.mode === "navigate";
   event.respondWith(
     caches.open(keep)
-      .then((cache) => cache.match(page ? "./" : request, { ignoreSearch: page }))
+      .then((cache) => cache.match(page ? "./" : request, { ignoreSearch: page, ignoreVary: true }))
       .then((kept) => kept || fetch(request)));
 });

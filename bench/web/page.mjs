@@ -25,11 +25,14 @@ const runs = Number(runsText || 3);
 const server = await serve(webDir);
 const browser = await launch();
 
-async function firstVisit(throttled) {
+// encodings: what the browser accepts; Chrome asks for Brotli from secure addresses only (this
+// machine's own, or https), so a phone on the network over plain http gets gzip.
+async function firstVisit(throttled, encodings = ["br", "gzip"]) {
   const context = await phoneContext(browser);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
+  await cdp.send("Network.setAcceptedEncodings", { encodings });
   if (throttled) {
     await cdp.send("Network.emulateNetworkConditions", {
       offline: false, latency: 300, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.8e6 / 8,
@@ -45,15 +48,18 @@ async function firstVisit(throttled) {
 }
 
 const least = (values) => Math.min(...values);
-const local = [], slow = [];
-for (let run = 0; run < runs; ++run) {
-  local.push(await firstVisit(false));
-  slow.push(await firstVisit(true));
+const all = (results) => results.map((r) => r.shown.toFixed(0)).join(", ");
+for (const [name, encodings] of [["Brotli", ["br", "gzip"]], ["gzip", ["gzip"]]]) {
+  const local = [], slow = [];
+  for (let run = 0; run < runs; ++run) {
+    local.push(await firstVisit(false, encodings));
+    slow.push(await firstVisit(true, encodings));
+  }
+  console.log(`web: ${name}: first visit ${local[0].raw} bytes raw, ${local[0].wire} bytes over the wire; first frame ` +
+    `${least(local.map((r) => r.shown)).toFixed(0)} ms on this machine's server, ` +
+    `${least(slow.map((r) => r.shown)).toFixed(0)} ms at 1.6 Mbit/s with 300 ms round trips ` +
+    `(least of ${runs}; all: ${all(local)} and ${all(slow)})`);
 }
-console.log(`web: first visit ${local[0].raw} bytes raw, ${local[0].wire} bytes over the wire`);
-console.log(`web: first frame ${least(local.map((r) => r.shown)).toFixed(0)} ms on this machine's server, ` +
-  `${least(slow.map((r) => r.shown)).toFixed(0)} ms at 1.6 Mbit/s with 300 ms round trips ` +
-  `(least of ${runs}; all: ${local.map((r) => r.shown.toFixed(0)).join(", ")} and ${slow.map((r) => r.shown.toFixed(0)).join(", ")})`);
 
 // Frames a second of each act: 1000 over the mean time between frames, from the figures.
 async function actRates(ratio, pinned) {

@@ -141,12 +141,13 @@ try {
   const beforeTap = await speaker();
 
   let dragShot = false;
-  // M silences the second tap and gives the sound back for the gesture after it.
+  // M silences the second tap (the second part's Claim!) and gives the sound back for the torso's
+  // tap and the first drag after it.
   const heardAt = [];
   for (const [index, gesture] of gestures.entries()) {
     await holdAt(gesture.frame - 1);
     if (index === 0) await page.screenshot({ path: path.join(outDir, "web-reveal.png") });
-    if (index >= 1 && index <= 3) {
+    if (index === 1 || index === 2 || index === 4) {
       await page.waitForTimeout(300);  // what the worklet has queued is played
       heardAt.push((await speaker()).heard);
       if (index <= 2) await page.keyboard.press("m");

@@ -7,7 +7,8 @@
 // - a browser without WebGL 2 is told so before anything is downloaded, and an option the game
 //   does not know is shown on the page with its exit status;
 // - once played, the page reloads and plays with its server gone;
-// - a phone held sideways is asked to turn, and the game waits until it is upright;
+// - a phone held sideways is asked to turn, and the game waits until it is upright; the first
+//   tap asks for the whole screen;
 // - storage that is blocked or full, or a damaged store, is told on the page, and a damaged
 //   store leaves one copy however often it is found.
 // Pictures of the messages, the hint and the page played offline go to OUTPUT_DIR.
@@ -142,6 +143,13 @@ try {
     await page.waitForTimeout(1000);
     check(sideways.hint && stillSideways - sideways.frames <= 1 && !(await hint()) && (await frames()) > stillSideways,
       "sideways the page asks to turn the phone and the game waits; upright it plays");
+    // A tap beside the reveal's button, which the game takes for nothing.
+    const touch = await context.newCDPSession(page);
+    await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 20, y: 300, id: 1 }] });
+    await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 }).catch(() => {});
+    check(await page.evaluate(() => document.fullscreenElement === document.documentElement),
+      "the first tap asks for the whole screen");
     await context.close();
   }
 

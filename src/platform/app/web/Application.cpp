@@ -68,7 +68,6 @@ EM_JS(void, chimera_toggle_full_screen, (), {
 });
 // Tells the page how many pixels a point are drawn: at the start and at each step down.
 EM_JS(void, chimera_page_drawing_scale, (double ratio), {
-  Module.drawingScale = ratio;
   console.log("page: drawing " + ratio.toFixed(2) + " pixels a point");
 });
 // clang-format on
