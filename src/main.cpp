@@ -48,7 +48,7 @@ const char* const kHelp =
     "  --screenshots DIR      write a PNG every --every N frames (default 60) into DIR\n"
     "  --gizmos               draw debug shapes (F2 in a window)\n"
     "  --inspector            open the inspector at start (F1 in a window)\n"
-    "  --mute                 start without sound (M in a window)\n"
+    "  --mute                 start without sound, this run only (M in a window)\n"
     "  --autoplay             the game plays itself through scripted input\n"
     "  --until MILESTONE      with --autoplay: torso, assembled, run, fight or outcome (default)\n"
     "  --outcome win|lose|mixed  with --autoplay: how the fights should end; mixed wins and loses in turn (default "

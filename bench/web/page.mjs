@@ -38,9 +38,15 @@ async function firstVisit(throttled, encodings = ["br", "gzip"]) {
       offline: false, latency: 300, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.8e6 / 8,
     });
   }
+  // Only what came from the server: the page runs the game's script from a copy in memory.
+  const served = new Set();
   let wire = 0, raw = 0;
-  cdp.on("Network.dataReceived", ({ dataLength }) => (raw += dataLength));
-  cdp.on("Network.loadingFinished", ({ encodedDataLength }) => (wire += encodedDataLength));
+  cdp.on("Network.requestWillBeSent", ({ requestId, request }) => {
+    if (request.url.startsWith("http")) served.add(requestId);
+  });
+  cdp.on("Network.dataReceived", ({ requestId, dataLength }) => (raw += served.has(requestId) ? dataLength : 0));
+  cdp.on("Network.loadingFinished", ({ requestId, encodedDataLength }) =>
+    (wire += served.has(requestId) ? encodedDataLength : 0));
   await page.goto(server.address);
   const shown = await firstFrame(page, 120000);
   await context.close();

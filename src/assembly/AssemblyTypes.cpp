@@ -6,6 +6,7 @@
 #include "assembly/DragObject.h"
 #include "assembly/HandAttacher.h"
 #include "assembly/HighlightObject.h"
+#include "assembly/NeededPartsLabel.h"
 #include "assembly/PartsManager.h"
 #include "assembly/PlaceObject.h"
 #include "assembly/Select3DObject.h"
@@ -88,6 +89,11 @@ void RegisterAssemblyTypes() {
       .Field<&DragObject::player>("player")
       .Field<&DragObject::targetPosition>("targetPosition")
       .Method<&DragObject::UpdateZ>("UpdateZ");
+  Reflect<NeededPartsLabel>("NeededPartsLabel")
+      .Base<Component>()
+      .Field<&NeededPartsLabel::badge>("badge")
+      .Field<&NeededPartsLabel::label>("label")
+      .Field<&NeededPartsLabel::suffix>("suffix");
   Reflect<AttachObject>("AttachObject")
       .Base<Component>()
       .Field<&AttachObject::dragObject>("dragObject")
@@ -106,6 +112,7 @@ void RegisterAssemblyTypes() {
       .Field<&AttachObject::isMouseDown>("isMouseDown")
       .Field<&AttachObject::attachmentTimeMousePos>("attachmentTimeMousePos")
       .Field<&AttachObject::minDistanceToDetachObject>("minDistanceToDetachObject")
+      .Field<&AttachObject::bodyLayer>("bodyLayer")
       .Method<&AttachObject::SetLegToCharacter>("SetLegToCharacter")
       .Method<&AttachObject::DeselectObject>("DeselectObject");
   Reflect<PlaceObject>("PlaceObject")

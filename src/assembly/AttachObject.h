@@ -1,6 +1,7 @@
 #pragma once
 // Slot attachment: while the part is dragged, the slot behind it lights up and the part flies
-// onto it; releasing it there makes the part a piece of the creature.
+// onto it; releasing it there makes the part a piece of the creature. A part let go over the
+// preview its press put on the creature, or over the creature's body, goes onto its slot too.
 
 #include "platform/core/Component.h"
 #include "platform/core/Easing.h"
@@ -12,6 +13,7 @@ namespace chimera {
 
 class Camera;
 class CharacterJoint;
+class Input;
 class DragObject;
 class HighlightObject;
 
@@ -50,6 +52,10 @@ class AttachObject : public Component {
   Vector3 attachmentTimeMousePos;
   /// Pointer travel in pixels beyond which a snapped part is torn off its slot.
   float minDistanceToDetachObject = 150;
+  /// Layers of the creature's body: a drag of this part let go over it, nearer this part's
+  /// previews than any slot of another kind, puts the part on the free slot whose preview lies
+  /// nearest; scene data (none: only slots and previews take it).
+  LayerMask bodyLayer;
 
   /// Finds the drag and takes the start pose.
   void Start() override;
@@ -57,6 +63,10 @@ class AttachObject : public Component {
   void Update() override;
   /// Hands the part to the drag and remembers the press.
   void OnPointerDown() override;
+  /// The slot a drop of this part away from every slot goes onto: the one whose preview the
+  /// finger or the held part is over, else, over the body where the part belongs, the one whose
+  /// preview lies nearest (none where a slot of another kind lies nearer); null elsewhere.
+  Transform* SlotForDrop(const Camera& camera, const Input& input) const;
   /// The drop: attaches the part to the slot it sits on, or sends it home.
   void SetLegToCharacter();
   /// Lets go of the slot the part sat on.
@@ -71,6 +81,9 @@ class AttachObject : public Component {
   void ClearHighlight();
   /// Starts the flight onto the slot and holds the drag while the part snaps there.
   void FlyOnto(Transform& slot, const Vector3& pointer);
+
+  /// The release to come ends a press on this part (not a press elsewhere after an earlier one).
+  bool ownPress_ = false;
 };
 
 }  // namespace chimera

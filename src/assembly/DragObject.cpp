@@ -65,6 +65,15 @@ Vector3 DragObject::GetMousePosition() {
   return fallback;
 }
 
+Vector3 DragObject::HeldScreenPoint() const {
+  const Vector3 pointer = engine().Get<Input>().pointerScreenPoint();
+  const Camera* camera = Camera::main(engine());
+  if (!camera) return pointer;
+  const Vector3 held =
+      camera->WorldToScreenPoint(camera->ScreenToWorldPoint({pointer.x, pointer.y, zCoord}) + dragOffset);
+  return {held.x, held.y, 0};
+}
+
 void DragObject::OnPointerDown() {
   UpdateZ();
   ReferenceBody* body = ReferenceBody::instance.Get();

@@ -20,7 +20,8 @@ class DragObject : public Component {
   bool canMove = false;
   /// A drag of this part is in progress.
   bool isMoving = false;
-  /// World offset from the pointer's world point to where the part goes; scene data.
+  /// World offset from the pointer's world point to where the part goes; scene data (a little
+  /// upward, so that the part is held above the finger).
   Vector3 dragOffset;
   /// The part's depth in the main camera's screen space, in metres along its view axis.
   float zCoord = 0;
@@ -60,6 +61,9 @@ class DragObject : public Component {
   float CheckDirection(Vector3 point, Vector3 target, Vector3 forward) const;
   /// The pointer's world point: on a surface of layerMask, else at the part's depth.
   Vector3 GetMousePosition();
+  /// Where on the screen the part is held for the pointer: the pointer lifted by dragOffset as
+  /// it looks at the part's depth (a part drawn above the finger is not hidden by it).
+  Vector3 HeldScreenPoint() const;
 
  private:
   /// The side test against the creature, or 0 without one.

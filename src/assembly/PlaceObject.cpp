@@ -52,9 +52,15 @@ void PlaceObject::Update() {
 void PlaceObject::FollowPointer(const Input& input) {
   Camera* camera = Camera::main(engine());
   if (!camera) return;
-  Ray ray = camera->ScreenPointToRay(input.pointerScreenPoint());
+  // The part is held above the finger; a finger on the body still finds it where the held
+  // point is off it.
+  const Vector3 pointer = input.pointerScreenPoint();
+  auto onBody = [&](const Vector3& screen, RaycastHit& hit) {
+    const Ray ray = camera->ScreenPointToRay(screen);
+    return engine().Get<Physics>().Raycast(ray.origin, ray.direction, hit, kBodyRayLength, monsterLayer);
+  };
   RaycastHit hit;
-  if (!engine().Get<Physics>().Raycast(ray.origin, ray.direction, hit, kBodyRayLength, monsterLayer)) {
+  if (!(dragObject && onBody(dragObject->HeldScreenPoint(), hit)) && !onBody(pointer, hit)) {
     LeaveBody();
     return;
   }

@@ -47,7 +47,8 @@ class PlaceObject : public Component {
   void SetChild();
 
  private:
-  /// While the button is held: rides the body surface under the pointer, or lets the drag go on.
+  /// While the button is held: rides the body surface where the part is held (or, off the body
+  /// there, under the pointer itself), or lets the drag go on.
   void FollowPointer(const Input& input);
   /// Puts the part on the surface point, facing out, and stops the drag from moving it.
   void SitOnSurface(const RaycastHit& hit);

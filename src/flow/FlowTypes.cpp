@@ -5,9 +5,11 @@
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
 #include "flow/HapticCue.h"
+#include "flow/LevelLabel.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
 #include "flow/ModalPanel.h"
+#include "flow/PauseMenu.h"
 #include "flow/PlayAnimationFX.h"
 #include "flow/PopEffect.h"
 #include "flow/PopNumber.h"
@@ -15,7 +17,9 @@
 #include "flow/SetSortingOrder.h"
 #include "flow/ShowUnlockedPart.h"
 #include "flow/SoundCue.h"
+#include "flow/SwitchLabel.h"
 #include "flow/TapTrigger.h"
+#include "flow/TrackProgress.h"
 #include "flow/TutorialCue.h"
 #include "flow/TutorialHand.h"
 #include "flow/UIManager.h"
@@ -123,6 +127,23 @@ void RegisterFlowTypes() {
       .Field<&BlobShadow::reach>("reach")
       .Field<&BlobShadow::lift>("lift");
   Reflect<ModalPanel>("ModalPanel").Base<Component>().Field<&ModalPanel::hides>("hides");
+  Reflect<PauseMenu>("PauseMenu")
+      .Base<Component>()
+      .Field<&PauseMenu::panel>("panel")
+      .Field<&PauseMenu::OnPaused>("OnPaused")
+      .Field<&PauseMenu::OnResumed>("OnResumed")
+      .Method<&PauseMenu::Pause>("Pause")
+      .Method<&PauseMenu::Resume>("Resume")
+      .Method<&PauseMenu::TogglePause>("TogglePause");
+  Reflect<SwitchLabel>("SwitchLabel")
+      .Base<Component>()
+      .Field<&SwitchLabel::switchName>("switchName")
+      .Field<&SwitchLabel::label>("label")
+      .Field<&SwitchLabel::onText>("onText")
+      .Field<&SwitchLabel::offText>("offText")
+      .Field<&SwitchLabel::caption>("caption")
+      .Field<&SwitchLabel::captionSeconds>("captionSeconds")
+      .Method<&SwitchLabel::Toggle>("Toggle");
   Reflect<SoundCue>("SoundCue").Base<Component>().Method<&SoundCue::Play>("Play");
   Reflect<HapticCue>("HapticCue").Base<Component>().Method<&HapticCue::Pulse>("Pulse");
   Reflect<TapTrigger>("TapTrigger").Base<Component>().Field<&TapTrigger::onTap>("onTap");
@@ -170,6 +191,12 @@ void RegisterFlowTypes() {
       .Field<&TutorialHand::loopType>("loopType")
       .Method<&TutorialHand::SetFrom>("SetFrom")
       .Method<&TutorialHand::SetTo>("SetTo");
+  Reflect<LevelLabel>("LevelLabel").Base<Component>().Field<&LevelLabel::prefix>("prefix");
+  Reflect<TrackProgress>("TrackProgress")
+      .Base<Component>()
+      .Field<&TrackProgress::fill>("fill")
+      .Field<&TrackProgress::marker>("marker")
+      .Field<&TrackProgress::finishName>("finishName");
   Reflect<AwakeEvents>("AwakeEvents").Base<Component>().Field<&AwakeEvents::onAwake>("onAwake");
   Reflect<TutorialCue>("TutorialCue")
       .Base<Component>()

@@ -1,5 +1,7 @@
 #include "flow/LevelManager.h"
 
+#include <algorithm>
+
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
 #include "flow/ShowUnlockedPart.h"
@@ -25,6 +27,7 @@ void LevelManager::Start() {
   const int count = static_cast<int>(levels.size());
   // A stored number below zero can only come from a damaged store: play as if nothing was won.
   if (level < 0) level = 0;
+  won_ = level;
   if (level >= count) level = engine().random().Range(0, count);
   for (LevelData& entry : levels) {
     if (entry.level) entry.level->gameObject().SetActive(false);
@@ -49,23 +52,22 @@ void LevelManager::LayOut(const LevelData& entry) {
       if (showUnlocked->ShowPart(part.Get())) break;
     }
   }
-  for (size_t i = 0; i < parts->bodyUsed.size(); ++i) {
-    CopyAndShow(bodyObject.Get(), root.bodyHolders, i, "bodyHolders", parts->bodyUsed[i].Get());
-  }
+  const std::vector<BodyPart*> torsos = Offered(parts->bodyUsed, PartType::TORSO);
+  for (size_t i = 0; i < torsos.size(); ++i)
+    CopyAndShow(bodyObject.Get(), root.bodyHolders, i, "bodyHolders", torsos[i]);
   // Each arm and leg variant is laid out twice: at holder i and at holder i + n.
-  const size_t arms = parts->handUsed.size();
-  for (size_t i = 0; i < arms; ++i) {
-    CopyAndShow(handObject.Get(), root.handHolders, i, "handHolders", parts->handUsed[i].Get());
-    CopyAndShow(handObject.Get(), root.handHolders, i + arms, "handHolders", parts->handUsed[i].Get());
+  const std::vector<BodyPart*> arms = Offered(parts->handUsed, PartType::HAND);
+  for (size_t i = 0; i < arms.size(); ++i) {
+    CopyAndShow(handObject.Get(), root.handHolders, i, "handHolders", arms[i]);
+    CopyAndShow(handObject.Get(), root.handHolders, i + arms.size(), "handHolders", arms[i]);
   }
-  const size_t legs = parts->legUsed.size();
-  for (size_t i = 0; i < legs; ++i) {
-    CopyAndShow(legObject.Get(), root.legHolders, i, "legHolders", parts->legUsed[i].Get());
-    CopyAndShow(legObject.Get(), root.legHolders, i + legs, "legHolders", parts->legUsed[i].Get());
+  const std::vector<BodyPart*> legs = Offered(parts->legUsed, PartType::LEG);
+  for (size_t i = 0; i < legs.size(); ++i) {
+    CopyAndShow(legObject.Get(), root.legHolders, i, "legHolders", legs[i]);
+    CopyAndShow(legObject.Get(), root.legHolders, i + legs.size(), "legHolders", legs[i]);
   }
-  for (size_t i = 0; i < parts->headUsed.size(); ++i) {
-    CopyAndShow(headObject.Get(), root.headHolders, i, "headHolders", parts->headUsed[i].Get());
-  }
+  const std::vector<BodyPart*> heads = Offered(parts->headUsed, PartType::HEAD);
+  for (size_t i = 0; i < heads.size(); ++i) CopyAndShow(headObject.Get(), root.headHolders, i, "headHolders", heads[i]);
   for (size_t i = 0; i < parts->otherParts.size(); ++i) {
     CopyAt(parts->otherParts[i].Get(), root.extraPartsHolders, i, "extraPartsHolders");
   }
@@ -89,6 +91,30 @@ void LevelManager::CopyAndShow(GameObject* original, const std::vector<Ref<Trans
   GameObject* copy = CopyAt(original, holders, index, list);
   if (!copy) return;
   if (Body* body = copy->GetComponent<Body>()) body->ActivateBody(part);
+}
+
+std::vector<BodyPart*> LevelManager::Offered(const std::vector<Ref<BodyPart>>& listed, PartType kind) const {
+  std::vector<BodyPart*> offered;
+  for (const Ref<BodyPart>& part : listed) offered.push_back(part.Get());
+  std::vector<BodyPart*> unlockable;
+  for (const LevelData& entry : levels) {
+    for (const Ref<BodyPart>& part :
+         entry.partObject ? entry.partObject->unlockedParts : std::vector<Ref<BodyPart>>{}) {
+      if (part && std::find(unlockable.begin(), unlockable.end(), part.Get()) == unlockable.end())
+        unlockable.push_back(part.Get());
+    }
+  }
+  auto among = [](const std::vector<BodyPart*>& list, BodyPart* part) {
+    return std::find(list.begin(), list.end(), part) != list.end();
+  };
+  const Settings& settings = engine().Get<Settings>();
+  for (BodyPart* part : unlockable) {
+    if (part->partType != kind || !IsClaimed(settings, *part) || among(offered, part)) continue;
+    // Only a part that no level unlocks gives way: one still to be claimed keeps its place.
+    auto place = std::find_if(offered.begin(), offered.end(), [&](BodyPart* p) { return !among(unlockable, p); });
+    if (place != offered.end()) *place = part;
+  }
+  return offered;
 }
 
 void LevelManager::ShowNextUnlockedPart() {

@@ -61,6 +61,10 @@ class LevelManager : public Component {
   /// The active level's number, an index into levels; fixed for the attempt.
   int level = 0;
 
+  /// The level as the player counts it: 1 for the first, one more for every level won before
+  /// this attempt, counting on after the catalogue's last level, where levels are drawn at random.
+  int LevelNumber() const { return won_ + 1; }
+
   /// Becomes the live manager with full lives.
   void Awake() override;
   /// Reads the levels won, reports the start, and switches on and lays out the level to play.
@@ -93,9 +97,15 @@ class LevelManager : public Component {
   void LayOut(const LevelData& entry);
   /// Copies a template at a holder's pose under the holder's parent; null if either is missing.
   GameObject* CopyAt(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list);
+  /// The parts of one kind the level offers: its part set's list, where every claimed part that
+  /// the list lacks takes the place of a part that no level unlocks, so that a claimed part is on
+  /// every table of its kind, also on a level played again at random.
+  std::vector<BodyPart*> Offered(const std::vector<Ref<BodyPart>>& listed, PartType kind) const;
   /// CopyAt, then shows the part's variant on the copy.
   void CopyAndShow(GameObject* original, const std::vector<Ref<Transform>>& holders, size_t index, const char* list,
                    BodyPart* part);
+
+  int won_ = 0;  // the levels won before this attempt
 };
 
 }  // namespace chimera

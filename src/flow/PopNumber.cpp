@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/TextLabel.h"
 #include "track/Gate.h"
 #include "track/Wall.h"
@@ -63,17 +64,27 @@ void PopNumber::Pop(const std::string& text, const Vector3& at, const Color& col
   Transform* node = &number.transform();
   Ref<GameObject> owner(&number);
   Ref<Transform> followed(follow);
-  // Numbers in quick succession stand apart across the view: the middle, right, left in turn. One
-  // after a quiet moment takes the middle again.
+  // Numbers in quick succession stand apart across the view, a column as wide as the text and a
+  // gap apart, and a little up or down, so that they read as numbers, not as one line: the
+  // middle, right, left in turn. One after a quiet moment takes the middle again.
+  // A number that takes a column still showing an older one replaces it, so that no two ever lie
+  // over each other however fast the taps come.
   const float now = engine().time().time;
   if (now - lastPop_ > lifeTime) column_ = 0;
   lastPop_ = now;
-  static constexpr float kColumns[] = {0, 1, -1};
-  const float side = kColumns[column_] * spread;
-  column_ = (column_ + 1) % 3;
+  static constexpr float kSides[kColumns] = {0, 1, -1};
+  static constexpr float kLifts[kColumns] = {0, 0.45f, -0.45f};  // in text heights
+  const Canvas* canvas = number.GetComponent<Canvas>();
+  const float metresPerUnit = canvas ? canvas->worldUnitsPerUnit * std::fabs(node->lossyScale().y) : 0.0f;
+  const float width = labels.back()->PreferredWidth() * metresPerUnit;
+  const float side = kSides[column_] * std::max(spread, width * 1.25f);
+  const float lift = kLifts[column_] * labels.back()->fontSize * metresPerUnit;
+  if (GameObject* older = inColumn_[column_].Get()) engine().Destroy(*older);
+  inColumn_[column_] = &number;
+  column_ = (column_ + 1) % kColumns;
   const Camera* camera = Camera::main(engine());
   const Vector3 across = camera ? camera->transform().right() : Vector3(0, 0, 1);
-  const Vector3 offset = (follow ? at - follow->position() : at) + across * side;
+  const Vector3 offset = (follow ? at - follow->position() : at) + across * side + Vector3::Up() * lift;
   const float up = rise;
   auto progress = std::make_shared<float>(0.0f);
   Engine* world = &engine();

@@ -24,8 +24,9 @@ class PopNumber : public Component {
   float height = 2;
   /// Metres above a fighter's feet, at scale 1, where its damage appears; set in the editor.
   float fighterHeight = 3;
-  /// Metres between numbers that come in quick succession (the taps of the fight), set side by
-  /// side so that they do not cover each other; set in the editor.
+  /// The least metres between numbers that come in quick succession (the taps of the fight), set
+  /// side by side so that they do not cover each other; wider text stands wider apart. Set in the
+  /// editor.
   float spread = 0.6f;
   /// Colour of what helps the creature (a good gate, a gem, a blow on the villain); set in the editor.
   Color gainColor = Color::White();
@@ -49,8 +50,11 @@ class PopNumber : public Component {
   void ShowPlayerHit(Object* levelManager);
 
  private:
+  static constexpr int kColumns = 3;
   float lastPop_ = -1e9f;
   int column_ = 0;
+  /// The number showing in each column, which a newer one in the same column replaces.
+  Ref<GameObject> inColumn_[kColumns];
 };
 
 }  // namespace chimera

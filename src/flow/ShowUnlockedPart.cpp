@@ -10,13 +10,14 @@
 
 namespace chimera {
 
+bool IsClaimed(const Settings& settings, const BodyPart& part) { return settings.GetInt(part.name) == 1; }
+
 bool ShowUnlockedPart::ShowPart(BodyPart* bodyPart) {
   if (m_objectHolder) {
     for (Transform* child : m_objectHolder->children()) engine().Destroy(child->gameObject());
   }
   if (!bodyPart) return false;
-  Settings& settings = engine().Get<Settings>();
-  if (settings.GetInt(bodyPart->name) == 1) return false;
+  if (IsClaimed(engine().Get<Settings>(), *bodyPart)) return false;
   // A kind without a template (an extra part) cannot be shown; the reveal moves on to the next.
   GameObject* original = GetPart(*bodyPart);
   if (!original || !m_objectHolder) return false;

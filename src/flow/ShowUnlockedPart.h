@@ -8,7 +8,11 @@
 
 namespace chimera {
 
+class Settings;
 class TextLabel;
+
+/// The part has been claimed: its stored integer is 1.
+bool IsClaimed(const Settings& settings, const BodyPart& part);
 
 /// One per game scene. A part's claimed flag is the stored integer named after its asset (1: claimed).
 class ShowUnlockedPart : public Component {

@@ -6,7 +6,24 @@
 
 namespace chimera {
 
-void TutorialCue::ShowHint() { SetActiveIfSet(hint.Get(), true); }
+bool TutorialCue::Touched() const {
+  const Input* input = engine().FindService<Input>();
+  return input && (input->GetPointerDown() || input->GetPointer());
+}
+
+void TutorialCue::Dismiss() {
+  SetActiveIfSet(hint.Get(), false);
+  SetEnabled(false);
+}
+
+void TutorialCue::ShowHint() {
+  // A player already steering has found the gesture: the hint would only cover the view.
+  if (Touched()) {
+    Dismiss();
+    return;
+  }
+  SetActiveIfSet(hint.Get(), true);
+}
 
 void TutorialCue::OnEnable() {
   SetActiveIfSet(hint.Get(), false);
@@ -15,11 +32,7 @@ void TutorialCue::OnEnable() {
 
 void TutorialCue::Update() {
   GameObject* shown = hint.Get();
-  const Input* input = engine().FindService<Input>();
-  if (!shown || !shown->activeSelf() || !input || !input->GetPointerDown()) return;
-  // Out of the player's way for good: the cue has done its job.
-  shown->SetActive(false);
-  SetEnabled(false);
+  if (shown && shown->activeSelf() && Touched()) Dismiss();
 }
 
 void TutorialCue::OnDisable() {

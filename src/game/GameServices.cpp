@@ -38,7 +38,22 @@ bool PictureFoldersExist(const GameOptions& options, std::string& error) {
   return options.screenshotDir.empty() || exists(options.screenshotDir);
 }
 
+constexpr int kNotStored = -1;
+
 }  // namespace
+
+void KeepSwitchesIn(Engine& engine, Settings& settings) {
+  engine.switches().KeepIn(
+      [&settings](const std::string& name) -> std::optional<bool> {
+        const int stored = settings.GetInt(name, kNotStored);
+        if (stored == kNotStored) return std::nullopt;
+        return stored != 0;
+      },
+      [&settings](const std::string& name, bool on) {
+        settings.SetInt(name, on ? 1 : 0);
+        settings.Save();
+      });
+}
 
 std::string AssetsDirectory(const GameOptions& options) {
   return options.assets.empty() ? std::string(CHIMERA_ASSETS_DIR) : options.assets;
@@ -62,11 +77,15 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
   engine.frameStats().SetActSource([&engine, acts = std::make_shared<GameActs>()] { return acts->Current(engine); });
   if (!options.frameStats.empty() && !engine.EmplaceService<FrameStatsFile>().Open(options.frameStats, error))
     return false;
-  engine.EmplaceService<Settings>(options.dataDir.empty() ? DefaultDataDirectory()
-                                                          : std::filesystem::path(options.dataDir));
+  Settings& settings = engine.EmplaceService<Settings>(
+      options.dataDir.empty() ? DefaultDataDirectory() : std::filesystem::path(options.dataDir));
+  KeepSwitchesIn(engine, settings);
   engine.EmplaceService<Sdk>(SdkSettings{options.sdkDelay, options.sdkLog});
   engine.EmplaceService<Physics>();
-  DefineGameSounds(engine.EmplaceService<Audio>(options.mute));
+  Audio& audio = engine.EmplaceService<Audio>();
+  DefineGameSounds(audio);
+  // For this run only: the stored switch is left as it is.
+  if (options.mute) audio.SetMuted(true);
   engine.EmplaceService<Haptics>();
   Tweens::Of(engine);
   if (options.font.empty()) {

@@ -10,6 +10,7 @@
 namespace chimera {
 
 class ScriptedInput;
+class Settings;
 
 /// The assets folder the options name, or the source tree's.
 std::string AssetsDirectory(const GameOptions& options);
@@ -20,6 +21,10 @@ std::string AssetsDirectory(const GameOptions& options);
 /// False with the reason when something the options name cannot be used; contentError tells
 /// whether the reason is broken content.
 bool InstallGameServices(Engine& engine, const GameOptions& options, std::string& error, bool& contentError);
+
+/// Keeps the player's switches (the sound, and any a device adds) in the settings store, under
+/// their names, 1 on and 0 off; a stored state is applied to every switch as it is offered.
+void KeepSwitchesIn(Engine& engine, Settings& settings);
 
 /// The scripted source the autoplay plays through, when the options ask for it.
 ScriptedInput* AutoplayScript(Engine& engine);

@@ -6,6 +6,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/TextLabel.h"
 #include "track/Gate.h"
+#include "track/GateRows.h"
 #include "track/MultiplayerGate.h"
 #include "track/StopRegion.h"
 #include "track/Wall.h"
@@ -24,6 +25,16 @@ void RegisterTrackTypes() {
       .Field<&Wall::label>("label")
       .Field<&Wall::color>("color")
       .Field<&Wall::OnBreak>("OnBreak");
+  Reflect<GateRows>("GateRows")
+      .Base<Component>()
+      .Field<&GateRows::nextTextHeight>("nextTextHeight")
+      .Field<&GateRows::maxGrowth>("maxGrowth")
+      .Field<&GateRows::laterAlpha>("laterAlpha")
+      .Field<&GateRows::rowsShown>("rowsShown")
+      .Field<&GateRows::fadeTime>("fadeTime")
+      .Field<&GateRows::sinkAfter>("sinkAfter")
+      .Field<&GateRows::sinkDepth>("sinkDepth")
+      .Field<&GateRows::sinkTime>("sinkTime");
   Reflect<StopRegion>("StopRegion")
       .Base<Component>()
       .Field<&StopRegion::stopPoint>("stopPoint")

@@ -198,6 +198,78 @@ TEST_F(DragAttachTest, AReleaseAwayFromSlotsSendsThePartHome) {
   EXPECT_TRUE(part->transform().position() == home);
 }
 
+/// Where a drop lets go, held a world unit above the finger, and whether the leg goes on.
+struct Drop {
+  const char* where;
+  Vector3 finger;  // at the slot's depth
+  bool attaches;
+};
+void PrintTo(const Drop& drop, std::ostream* out) { *out << drop.where; }
+
+/// The creature previews the pressed leg on its slot; its body is a ball above the slot.
+class DropTest : public DragAttachTest, public ::testing::WithParamInterface<Drop> {
+ protected:
+  void SetUp() override {
+    DragAttachTest::SetUp();
+    ReferenceBody& creature = *ReferenceBody::instance;
+    creature.legs = {&slot->transform()};
+    creature.mat = &MakeMaterial("Preview");
+    GameObject& look = world.Make("Visual", part);
+    look.AddComponent<MeshFilter>().shape.kind = ShapeKind::Sphere;
+    look.AddComponent<MeshRenderer>();
+    GameObject& trunk = world.Make("Trunk");
+    trunk.layer = kBodyLayer;
+    trunk.transform().SetPosition({2, 3, 10});
+    trunk.AddComponent<SphereCollider>().SetRadius(1.5f);
+    drag->dragOffset = {0, 1, 0};
+    attach->bodyLayer = LayerMask::Of(kBodyLayer);
+    attach->resetToOriginalPosition = true;
+  }
+  static constexpr int kBodyLayer = 9;
+};
+
+TEST_P(DropTest, AHeldPartIsDrawnAboveTheFingerAndGoesOnWhenLetGoOverItsPreviewOrTheBody) {
+  const Drop& drop = GetParam();
+  const Vector2 finger = Screen(drop.finger);
+  PressAndSlideTo(finger);
+  EXPECT_GT(Screen(part->transform().position()).y, finger.y + 40) << "the finger hides the part";
+  Release();
+  world.Step(20);
+  EXPECT_EQ(part->transform().parent() == &limbPosition->transform(), drop.attaches);
+  EXPECT_EQ(!slot->activeSelf(), drop.attaches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, DropTest,
+                         ::testing::Values(Drop{"the finger on the preview", {2, 0, 10}, true},
+                                           Drop{"the held part on the preview", {2, -2, 10}, true},
+                                           Drop{"the finger on the body", {2.8f, 3.5f, 10}, true},
+                                           Drop{"beside the creature", {-2, -1, 10}, false}),
+                         [](const ::testing::TestParamInfo<Drop>& param) {
+                           std::string name = param.param.where;
+                           std::erase(name, ' ');
+                           return name;
+                         });
+
+// A part pressed and let go away from the creature stays off it when another press, not on it,
+// is let go over its preview.
+TEST_F(DragAttachTest, OnlyThePressOfThePartPutsItOnByADrop) {
+  ReferenceBody::instance->legs = {&slot->transform()};
+  world.Make("Visual", part).AddComponent<MeshFilter>();
+  part->transform().GetChild(0)->gameObject().AddComponent<MeshRenderer>();
+  attach->resetToOriginalPosition = true;
+  PressAndSlideTo(Screen({-2, 3, 10}));
+  Release();
+  world.Step(20);
+  const Vector2 onPreview = Screen(slot->transform().position());
+  world.pointer->Queue(ScriptedInput::Press(onPreview + Vector2{300, 300}));
+  world.Step();
+  MoveTo(onPreview, 10);
+  Release();
+  world.Step(20);
+  EXPECT_NE(part->transform().parent(), &limbPosition->transform());
+  EXPECT_TRUE(slot->activeSelf());
+}
+
 TEST_F(DragAttachTest, TheFirstDragFrameMeasuresThePointerAgainstTheScreenOrigin) {
   // The part starts right in front of the slot, with the finger far from the screen's corner.
   part->transform().SetPosition({1, 0, 5});

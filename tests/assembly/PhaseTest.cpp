@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "assembly/CreateMonsterManager.h"
+#include "assembly/NeededPartsLabel.h"
 #include "assembly/PartsManager.h"
 #include "assembly/Select3DObject.h"
 #include "body/ReferenceBody.h"
 #include "flow/LevelManager.h"
 #include "game/GameWorld.h"
+#include "platform/ui/TextLabel.h"
 
 namespace chimera::testing {
 namespace {
@@ -186,6 +188,35 @@ TEST_F(PhaseTest, AttachmentsRaiseTheirEventOnceThePhasesMinimumIsReached) {
   EXPECT_EQ(Take(), std::vector<std::string>{});
   EXPECT_EQ(manager->count, 7);
   EXPECT_EQ(manager->legs.size(), 2u);
+}
+
+// The badge says how many more parts the running phase needs before Next comes, and is gone
+// before the torso is chosen, once the minimum is reached and after the last phase.
+TEST_F(PhaseTest, TheBadgeSaysHowManyMorePartsThePhaseNeeds) {
+  Build({{CreateMonsterPhase::LEG, 2}, {CreateMonsterPhase::HEAD, 0}, {CreateMonsterPhase::OTHER_PARTS, 2}});
+  GameObject& holder = world.Make("PartsNeeded");
+  NeededPartsLabel& needed = holder.AddComponent<NeededPartsLabel>();
+  needed.badge = &world.Make("Badge", &holder);
+  needed.label = &world.Make("Text", needed.badge.Get()).AddComponent<TextLabel>();
+  auto shown = [&] {
+    world.Step();
+    return needed.badge->activeSelf() ? needed.label->text() : std::string("hidden");
+  };
+  EXPECT_EQ(shown(), "hidden");
+  candidate->GetComponent<Select3DObject>()->SelectPart();
+  EXPECT_EQ(shown(), "2 more");
+  manager->AttachPart(world.Make("leg").transform(), "leg");
+  EXPECT_EQ(shown(), "1 more");
+  manager->AttachPart(world.Make("leg").transform(), "leg");
+  EXPECT_EQ(shown(), "hidden");
+  manager->LoadNextPart();
+  EXPECT_EQ(shown(), "hidden");
+  manager->LoadNextPart();
+  EXPECT_EQ(shown(), "2 more");
+  manager->AttachPart(world.Make("eye").transform(), "facepart");
+  EXPECT_EQ(shown(), "1 more");
+  manager->LoadNextPart();
+  EXPECT_EQ(shown(), "hidden");
 }
 
 TEST_F(PhaseTest, MinimumsOfZeroAndOneRaiseOnTheFirstAttachment) {

@@ -92,6 +92,27 @@ TEST_F(PlaceTest, HeldOverTheBodyThePartSitsOnItsSurfaceAndIsTiedOnRelease) {
   EXPECT_EQ(part->GetComponent<DragObject>(), nullptr);
 }
 
+// Held above the finger, the part sits on the body where it is drawn, and a finger on the body
+// still finds it where that point is off the body.
+TEST_F(PlaceTest, ThePartSitsOnTheBodyWhereItIsHeldAboveTheFinger) {
+  part->GetComponent<DragObject>()->dragOffset = {0, 1, 0};
+  // The finger on the body's top: the point held above it is off the body.
+  Drag({0, 0.9f, 10});
+  EXPECT_TRUE(place->vertexData);
+  EXPECT_GT(part->transform().position().y, 0.5f);
+  // The finger just under the body: the part is held on it, above the finger.
+  for (int i = 0; i < 10; ++i) {
+    world.pointer->Queue(ScriptedInput::Move(Screen({0, -1.2f, 10})));
+    world.Step();
+  }
+  ASSERT_TRUE(place->vertexData);
+  const Vector2 drawn = Screen(part->transform().position());
+  EXPECT_GT(drawn.y, Screen({0, -1.2f, 10}).y + 20);
+  EXPECT_NEAR(Vector3::Distance(part->transform().position(), body->transform().position()), 1.0f, 1e-3f);
+  Release();
+  EXPECT_EQ(part->transform().parent(), &torso->transform());
+}
+
 TEST_F(PlaceTest, AReleaseAwayFromTheBodySendsThePartHome) {
   Vector3 home = part->transform().position();
   Drag({3, 3, 10});

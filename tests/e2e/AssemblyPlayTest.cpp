@@ -157,11 +157,13 @@ TEST(AssemblyPlayTest, ALegLetGoOverItsDrawnPreviewAttachesOnEveryTorso) {
     const char* where;
     float fromTop;  // fraction of the preview's drawn height below its top
   };
-  for (const char* torso : {"TorsoBlob", "TorsoPear", "TorsoCube"}) {
+  // The cube torso is on the tables from the fourth level on.
+  for (auto [torso, levelsWon] : {std::pair{"TorsoBlob", 0}, std::pair{"TorsoPear", 0}, std::pair{"TorsoCube", 3}}) {
     for (Release release : {Release{"middle", 0.5f}, Release{"upper part", 0.2f}, Release{"lower part", 0.8f}}) {
       SCOPED_TRACE(std::string(torso) + ", over the preview's " + release.where);
-      PlayedGame game;
+      PlayedGame game(levelsWon);
       ChooseTorso(game, torso);
+      ASSERT_TRUE(ReferenceBody::instance);
       ReferenceBody& body = *ReferenceBody::instance;
       GameObject& leg = FirstPartOn(*CreateMonsterManager::instance->partsManager->bodyData.legs);
       DragOnto(game, leg, [&]() {

@@ -4,6 +4,7 @@
 #include "cameras/CameraMixerSizeBased.h"
 #include "cameras/CameraTarget.h"
 #include "events/GameEvent.h"
+#include "flow/UIManager.h"
 #include "game/GameServices.h"
 #include "platform/render/Screen.h"
 #include "platform/vcam/MixingCamera.h"
@@ -63,6 +64,20 @@ TEST_F(GameSceneWiringTest, ChannelsCarryTheScenesEventsToTheirEffects) {
     channel.InvokeEvent();
     EXPECT_TRUE(effect->activeSelf()) << c.channel << " did not reach " << c.effect;
   }
+}
+
+TEST_F(GameSceneWiringTest, TheSteeringHintShowsOnTheRunAndGoesWithIt) {
+  GameObject* hint = Named(engine, "SwipeHint");
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(UIManager::instance);
+  UIManager::instance->StartGame();
+  Channel("RunStarted").InvokeEvent();
+  for (int i = 0; i < 60; ++i) engine.Frame(1.0f / 60);
+  EXPECT_TRUE(hint->activeInHierarchy());
+  // Nobody touched the screen all run: the fight's panels come without it.
+  UIManager::instance->StartFinalFight();
+  engine.Frame(1.0f / 60);
+  EXPECT_FALSE(hint->activeInHierarchy());
 }
 
 TEST_F(GameSceneWiringTest, TheFollowCameraMixesTwoViewsByTheCreaturesSize) {

@@ -5,7 +5,9 @@
 #include "Chimera.h"
 #include "fight/FinalWall.h"
 #include "fight/Villan.h"
+#include "flow/Body.h"
 #include "flow/LevelManager.h"
+#include "flow/ShowUnlockedPart.h"
 #include "game/GameWorld.h"
 #include "platform/anim/Animator.h"
 #include "platform/io/JsonContentLoader.h"
@@ -34,6 +36,24 @@ class LevelContentTest : public ::testing::Test {
   }
   GameWorld world;
 };
+
+/// The parts the laid-out copies of a level show, by the copies' active variants.
+std::set<const BodyPart*> OnTheTables(const Level& level) {
+  std::set<const Transform*> shelves;
+  for (const auto* holders : {&level.bodyHolders, &level.legHolders, &level.handHolders, &level.headHolders}) {
+    for (const Ref<Transform>& holder : *holders) shelves.insert(holder->parent());
+  }
+  std::set<const BodyPart*> shown;
+  for (const Transform* shelf : shelves) {
+    for (const Transform* copy : shelf->children()) {
+      const Body* body = copy->gameObject().GetComponent<Body>();
+      for (const SimpleBodyData& variant : body ? body->simpleBodyDatas : std::vector<SimpleBodyData>{}) {
+        if (variant.part && variant.part->activeSelf()) shown.insert(variant.body.Get());
+      }
+    }
+  }
+  return shown;
+}
 
 // Every level ends in one fight that can be won and lost.
 TEST_F(LevelContentTest, EveryLevelEndsInOneStopRegionOneVillainAndOneRowOfFiveWalls) {
@@ -75,6 +95,37 @@ TEST_F(LevelContentTest, EveryLevelEndsInOneStopRegionOneVillainAndOneRowOfFiveW
       EXPECT_GT(data.mul, 0);
     }
   }
+}
+
+// A new player who plays the five levels in order and claims every reveal, then two more
+// attempts on levels chosen at random: no reveal shows a part that a table has offered before,
+// and every claimed part is on every later table of its kind (the claim included, from the level
+// that reveals it on).
+TEST_F(LevelContentTest, RevealsOnlyPartsNoTableOfferedAndKeepsClaimedPartsOnTheTables) {
+  std::set<const BodyPart*> offered;
+  std::set<const BodyPart*> claimed;
+  int reveals = 0;
+  for (int won = 0; won < 7; ++won) {
+    world.settings->SetInt("level", won);
+    ASSERT_TRUE(world.engine.LoadSceneNow(1));
+    world.Step();
+    LevelManager& manager = *LevelManager::instance;
+    SCOPED_TRACE("after " + std::to_string(won) + " wins, level " + std::to_string(manager.level + 1));
+    ASSERT_TRUE(manager.currentLevel && manager.showUnlocked);
+    ShowUnlockedPart& reveal = *manager.showUnlocked;
+    while (const BodyPart* shown = reveal.currentItem.Get()) {
+      if (IsClaimed(*world.settings, *shown)) break;
+      EXPECT_FALSE(offered.count(shown)) << shown->name << " is revealed as new, but a table offered it before";
+      claimed.insert(shown);
+      ++reveals;
+      reveal.ClaimItem();
+    }
+    const std::set<const BodyPart*> tables = OnTheTables(*manager.currentLevel);
+    for (const BodyPart* part : claimed)
+      EXPECT_TRUE(tables.count(part)) << part->name << " was claimed but is not offered";
+    offered.insert(tables.begin(), tables.end());
+  }
+  EXPECT_GE(reveals, 5);
 }
 
 /// How hard a level is: how far its finish lies, how many of its gates harm, how hard its villain

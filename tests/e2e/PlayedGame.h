@@ -15,6 +15,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
+#include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/vcam/CameraBrain.h"
@@ -28,7 +29,8 @@ class PlayedGame {
 
  public:
   /// The game scene of the committed content, loaded on a fresh player's data.
-  PlayedGame() {
+  /// A new player's game, or one who has won this many levels.
+  explicit PlayedGame(int levelsWon = 0) {
     engine.log().SetEcho(false);
     engine.EmplaceService<Screen>(540, 960);
     GameOptions options;
@@ -38,6 +40,7 @@ class PlayedGame {
     bool contentError = false;
     if (!InstallGameServices(engine, options, error, contentError)) ADD_FAILURE() << error;
     finger = AutoplayScript(engine);
+    if (levelsWon > 0) engine.Get<Settings>().SetInt("level", levelsWon);
     if (!engine.LoadSceneNow(1)) ADD_FAILURE() << "the game scene did not load";
     Step(2);
   }

@@ -2,6 +2,7 @@
 
 #include "LevelFixture.h"
 #include "flow/GameAnalytics.h"
+#include "flow/LevelLabel.h"
 
 namespace chimera::testing {
 namespace {
@@ -57,13 +58,18 @@ TEST_F(LevelManagerTest, LaysOutTheChosenLevelsPartsOnItsHolders) {
   EXPECT_EQ(ShownAt(second.level->bodyHolders), (std::vector<std::string>{"", "", ""}));
 }
 
-TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsRead) {
+TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsReadAndCountedOn) {
   struct Case {
     int stored;    // -100: absent
     int expected;  // -1: any random level
     int reported;
+    const char* shown;  // what the level label says: the count goes on past the last level
   };
-  const Case cases[] = {{-100, 0, 0}, {1, 1, 1}, {7, -1, 7}, {5, -1, 5}, {-3, 0, -3}};
+  const Case cases[] = {{-100, 0, 0, "Level 1"},
+                        {1, 1, 1, "Level 2"},
+                        {7, -1, 7, "Level 8"},
+                        {5, -1, 5, "Level 6"},
+                        {-3, 0, -3, "Level 1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE("stored " + std::to_string(c.stored));
     LevelFixture fixture;
@@ -74,7 +80,11 @@ TEST_F(LevelManagerTest, StoredLevelChoosesTheLevelAndIsReportedAsRead) {
     if (c.stored != -100) fixture.world.settings->SetInt("level", c.stored);
     GameObject& bridge = fixture.world.Make("Analytics");
     bridge.AddComponent<GameAnalytics>();
-    fixture.world.Step();
+    GameObject& badge = fixture.world.Make("LevelBadge");
+    TextLabel& label = badge.AddComponent<TextLabel>();
+    badge.AddComponent<LevelLabel>();
+    fixture.world.Step(2);
+    EXPECT_EQ(label.text(), c.shown);
     if (c.expected >= 0) {
       EXPECT_EQ(fixture.manager->level, c.expected);
     }
@@ -107,6 +117,25 @@ TEST_F(LevelManagerTest, TooFewHoldersLaysOutWhatFitsAndSaysSo) {
   world.Step();
   EXPECT_EQ(ShownAt(level.level->handHolders), (std::vector<std::string>{"A1", "A2", "A1"}));
   EXPECT_EQ(log.Count("handHolders entry 3"), 1);
+}
+
+// A part once claimed is on every table of its kind, also on a level whose part set was written
+// before the part was unlocked (a level played again at random): it takes the place of the first
+// part there that no level unlocks; a table of parts to be claimed has no room for it.
+TEST_F(LevelManagerTest, AClaimedPartTakesThePlaceOfAPartNoLevelUnlocksOnEveryTable) {
+  LevelData first =
+      AddLevel("Level1", {parts["T1"]}, {parts["L1"], parts["L2"]}, {parts["A1"]}, {parts["H1"]}, {parts["H1"]});
+  LevelData second = AddLevel("Level2", {parts["T2"]}, {parts["L3"]}, {parts["A2"]}, {parts["H2"]},
+                              {parts["L3"], parts["H2"], parts["A2"]});
+  AddManagers({first, second});
+  for (const char* name : {"H1", "L3", "H2"}) world.settings->SetInt(name, 1);
+  world.Step();
+  Level& level = *first.level;
+  EXPECT_EQ(ShownAt(level.legHolders), (std::vector<std::string>{"L3", "L2", "L3", "L2"}));
+  EXPECT_EQ(ShownAt(level.headHolders), (std::vector<std::string>{"H1"}));
+  // Unclaimed parts of other levels stay where they are listed.
+  EXPECT_EQ(ShownAt(level.handHolders), (std::vector<std::string>{"A1", "A1"}));
+  EXPECT_EQ(ShownAt(level.bodyHolders), (std::vector<std::string>{"T1"}));
 }
 
 TEST_F(LevelManagerTest, ActivateBodyShowsEveryVariantOfThePartOnly) {

@@ -12,6 +12,7 @@
 #include "game/GameWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Overlay.h"
 #include "platform/ui/TextLabel.h"
 #include "track/Gate.h"
 #include "track/Wall.h"
@@ -165,21 +166,54 @@ TEST_F(PopNumberTest, ANumberRisesFadesGoesAlongWithTheRunnerAndThenRemovesItsel
   EXPECT_FALSE(kept);
 }
 
-TEST_F(PopNumberTest, NumbersInQuickSuccessionStandApart) {
-  pops->spread = 0.5f;
+TEST_F(PopNumberTest, NumbersInQuickSuccessionStandApartAndNeverOverOneAnother) {
+  // The overlay's font measures the text, so that wide numbers stand wider apart.
+  world.engine.EmplaceService<Overlay>();
+  pops->numberObject->GetComponent<Canvas>()->worldUnitsPerUnit = 0.005f;
+  for (TextLabel* label : pops->numberObject->GetComponentsInChildren<TextLabel>(true)) label->fontSize = 96;
+  pops->spread = 0.6f;
   GameObject& villainObject = world.Make("Villain");
   villainObject.AddComponent<Villan>();
   auto& manager = world.Make("LevelManager").AddComponent<LevelManager>();
   manager.lastBlow = 5;
   world.Step();
-  for (int i = 0; i < 3; ++i) pops->ShowEnemyHit(&manager);
+  pops->ShowEnemyHit(&manager);
+  world.Step();
+  const float narrow = Front(*Shown()[0]).PreferredWidth() * 0.005f;
+  EXPECT_GT(narrow, 0.3f);
+  EXPECT_LT(narrow, 0.45f) << "\"-5\" stands the spread apart";
+  for (int i = 0; i < 2; ++i) pops->ShowEnemyHit(&manager);
   world.Step();
   std::vector<GameObject*> shown = Shown();
   ASSERT_EQ(shown.size(), 3u);
   // The camera looks along +Z, so across the view is X.
   EXPECT_NEAR(shown[0]->transform().position().x, 0, 1e-4f);
-  EXPECT_NEAR(shown[1]->transform().position().x, 0.5f, 1e-4f);
-  EXPECT_NEAR(shown[2]->transform().position().x, -0.5f, 1e-4f);
+  EXPECT_NEAR(shown[1]->transform().position().x, 0.6f, 1e-4f);
+  EXPECT_NEAR(shown[2]->transform().position().x, -0.6f, 1e-4f);
+
+  // "-1250" is wider than the spread: the columns stand a text's width and a gap apart.
+  world.Step(90);
+  manager.lastBlow = 1250;
+  for (int i = 0; i < 3; ++i) pops->ShowEnemyHit(&manager);
+  world.Step();
+  shown = Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  const float wide = Front(*shown[0]).PreferredWidth() * 0.005f;
+  EXPECT_GT(wide, 0.6f);
+  EXPECT_GE(shown[1]->transform().position().x - shown[0]->transform().position().x, wide * 1.2f);
+  EXPECT_GE(shown[0]->transform().position().x - shown[2]->transform().position().x, wide * 1.2f);
+  // Side by side they would read as one line: the sides stand a little up and down.
+  EXPECT_GT(shown[1]->transform().position().y, shown[0]->transform().position().y + 0.1f);
+  EXPECT_LT(shown[2]->transform().position().y, shown[0]->transform().position().y - 0.1f);
+  // A fourth tap at once takes the middle column from the first number: never two in one place.
+  Ref<GameObject> first(shown[0]);
+  pops->ShowEnemyHit(&manager);
+  world.Step();
+  EXPECT_FALSE(first);
+  shown = Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_NEAR(shown.back()->transform().position().x, 0, 1e-4f);
+
   world.Step(90);  // a quiet moment: the next one takes the middle again
   pops->ShowEnemyHit(&manager);
   world.Step();

@@ -111,34 +111,64 @@ TEST_F(TutorialHandTest, ScenePointsAreWorkedOutWhenTheHandIsShown) {
   EXPECT_EQ(Tweens::Of(world.engine).CountOf(*handRect), 0);
 }
 
-TEST(TutorialCueTest, TheHintComesOnAfterTheDelayAndGoesAtTheFirstTouch) {
+class TutorialCueTest : public ::testing::Test {
+ protected:
   GameWorld world;
   GameObject& hint = world.Make("Hand");
   GameObject& cueObject = world.Make("Cue");
-  cueObject.SetActive(false);
-  auto& cue = cueObject.AddComponent<TutorialCue>();
-  cue.hint = &hint;
-  cue.delay = 0.5f;
-  cueObject.SetActive(true);
+  TutorialCue* cue = nullptr;
+
+  void SetUp() override {
+    cueObject.SetActive(false);
+    cue = &cueObject.AddComponent<TutorialCue>();
+    cue->hint = &hint;
+    cue->delay = 0.5f;
+    cueObject.SetActive(true);
+  }
+  void Press() { world.pointer->Queue(ScriptedInput::Press({10, 10})); }
+  void Release() { world.pointer->Queue(ScriptedInput::Release()); }
+};
+
+TEST_F(TutorialCueTest, TheHintComesOnAfterTheDelayAndGoesAtTheFirstTouch) {
   EXPECT_FALSE(hint.activeSelf());
-  // A touch before the hint shows does not count.
-  world.pointer->Queue(ScriptedInput::Press({10, 10}));
+  // A tap that ends before the hint shows does not count: it is the tap that started the act.
+  Press();
   world.Step(10);
-  world.pointer->Queue(ScriptedInput::Release());
+  Release();
   world.Step(15);
   EXPECT_FALSE(hint.activeSelf());
   world.Step(10);
   EXPECT_TRUE(hint.activeSelf());
   world.Step(30);
   EXPECT_TRUE(hint.activeSelf());
-  world.pointer->Queue(ScriptedInput::Press({10, 10}));
+  Press();
   world.Step();
   EXPECT_FALSE(hint.activeSelf());
-  world.pointer->Queue(ScriptedInput::Release());
+  Release();
   world.Step(60);
   EXPECT_FALSE(hint.activeSelf());
-  // Switching the cue off before its delay keeps the hint away.
-  cue.SetEnabled(true);
+}
+
+TEST_F(TutorialCueTest, AFingerAlreadyDownWhenTheHintIsDueKeepsItAway) {
+  Press();
+  world.Step(20);
+  world.Step(40);  // past the delay, still held: the player is steering
+  EXPECT_FALSE(hint.activeSelf());
+  Release();
+  world.Step(60);
+  EXPECT_FALSE(hint.activeSelf());
+  EXPECT_FALSE(cue->enabled());
+}
+
+TEST_F(TutorialCueTest, TheHintGoesWithItsCueWhetherShownOrDue) {
+  world.Step(40);
+  ASSERT_TRUE(hint.activeSelf());
+  // The act ends (its panel goes) without a touch: the hint goes with it.
+  cueObject.SetActive(false);
+  world.Step();
+  EXPECT_FALSE(hint.activeSelf());
+  // Switched off before its delay, the cue keeps the hint away.
+  cueObject.SetActive(true);
   world.Step(5);
   cueObject.SetActive(false);
   world.Step(60);

@@ -57,6 +57,8 @@ KeyCode KeyOf(SDL_Keycode key) {
       return KeyCode::W;
     case SDLK_m:
       return KeyCode::M;
+    case SDLK_p:
+      return KeyCode::P;
     case SDLK_F2:
       return KeyCode::F2;
     case SDLK_F11:

@@ -90,9 +90,7 @@ void Application::ToggleFrameTimeReadout() {
 
 void Application::SwitchOnKey(KeyCode key) {
   if (key == KeyCode::F11) ToggleFullScreen();
-  if (key == KeyCode::M) {
-    if (Audio* audio = engine_.FindService<Audio>()) audio->SetMuted(!audio->muted());
-  }
+  if (key == KeyCode::M) engine_.switches().Toggle(Audio::kSoundSwitch);
   if (key == KeyCode::F2) {
     if (DebugDraw* debug = engine_.FindService<DebugDraw>()) debug->SetEnabled(!debug->enabled());
   }

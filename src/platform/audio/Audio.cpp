@@ -4,7 +4,12 @@
 
 namespace chimera {
 
-Audio::Audio(Engine& engine, bool muted) : engine_(engine), muted_(muted) {}
+Audio::Audio(Engine& engine, bool muted) : engine_(engine), muted_(muted) {
+  engine.switches().Add(
+      kSoundSwitch, [this] { return !this->muted(); }, [this](bool on) { SetMuted(!on); });
+}
+
+Audio::~Audio() { engine_.switches().Remove(kSoundSwitch); }
 
 void Audio::Define(const std::string& name, const std::vector<Tone>& notes) {
   std::vector<float> samples = Synthesize(notes, kSampleRate);

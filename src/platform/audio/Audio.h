@@ -23,7 +23,12 @@ class Audio : public Service {
   /// The most sounds heard at once; a further one replaces the oldest.
   static constexpr size_t kMaxVoices = 12;
 
+  /// The player's switch for the sound, among the engine's switches; on: sounds are heard.
+  static constexpr const char* kSoundSwitch = "sound";
+
+  /// Offers the sound switch; a state the switches' store keeps overrides muted.
   explicit Audio(Engine& engine, bool muted = false);
+  ~Audio() override;
 
   /// Makes the sound of name from its notes, replacing one of the same name.
   void Define(const std::string& name, const std::vector<Tone>& notes);

@@ -27,6 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Switches.h"
 #include "platform/core/Time.h"
 
 namespace chimera {
@@ -80,6 +81,8 @@ class Engine {
   const Time& time() const { return time_; }
   Log& log() { return log_; }
   Random& random() { return random_; }
+  /// The player's on/off switches (sound, vibration), kept by whoever gives them a store.
+  Switches& switches() { return switches_; }
   /// The seed the engine's random numbers started from.
   uint64_t seed() const { return seed_; }
 
@@ -264,6 +267,7 @@ class Engine {
   Time time_;
   Log log_;
   Random random_;
+  Switches switches_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   size_t rootHoles_ = 0;

@@ -4,35 +4,30 @@
 #include <cmath>
 
 #include "platform/haptics/VibrationMotor.h"
-#include "platform/settings/Settings.h"
 
 namespace chimera {
 
-namespace {
-constexpr const char* kSwitchKey = "vibration";
-}  // namespace
+bool Haptics::DeviceVibrates() { return vibration_motor::Present(); }
 
-Haptics::Haptics(Engine& engine) : engine_(engine) {}
+Haptics::Haptics(Engine& engine, bool vibrates) : engine_(engine), vibrates_(vibrates) {
+  if (vibrates_)
+    engine.switches().Add(
+        kVibrationSwitch, [this] { return enabled_; }, [this](bool on) { SetEnabled(on); });
+}
 
-bool Haptics::available() const { return vibration_motor::Present(); }
-
-bool Haptics::enabled() const {
-  const Settings* settings = engine_.FindService<Settings>();
-  return !settings || settings->GetInt(kSwitchKey, 1) != 0;
+Haptics::~Haptics() {
+  if (vibrates_) engine_.switches().Remove(kVibrationSwitch);
 }
 
 void Haptics::SetEnabled(bool enabled) {
-  if (Settings* settings = engine_.FindService<Settings>()) {
-    settings->SetInt(kSwitchKey, enabled ? 1 : 0);
-    settings->Save();
-  }
-  if (!enabled) vibration_motor::Run(0);
+  enabled_ = enabled;
+  if (!enabled_ && vibrates_) vibration_motor::Run(0);
 }
 
 void Haptics::Pulse(float seconds) {
-  if (!(seconds > 0) || !enabled()) return;
+  if (!(seconds > 0) || !enabled_) return;
   ++pulses_;
-  vibration_motor::Run(static_cast<int>(std::lround(std::min(seconds, kMaxSeconds) * 1000.0f)));
+  if (vibrates_) vibration_motor::Run(static_cast<int>(std::lround(std::min(seconds, kMaxSeconds) * 1000.0f)));
 }
 
 }  // namespace chimera

@@ -29,6 +29,7 @@ void Input::ReadFrame() {
     recording_ << frame_.Serialize() << '\n';
     recording_.flush();
   }
+  const bool heldBefore = game_.held || overlayHolds_;
   pressOnOverlay_ = false;
   if (frame_.pointerPressed) {
     for (auto& filter : pressFilters_) {
@@ -38,6 +39,14 @@ void Input::ReadFrame() {
       }
     }
   }
+  // A release ends the press held from an earlier frame if there was one (the pointer may have
+  // gone down again within this frame), else the press of this frame.
+  const bool releaseOnOverlay = (frame_.pointerReleased && heldBefore) ? overlayHolds_ : pressOnOverlay_;
+  const bool heldOnOverlay = frame_.pointerPressed ? pressOnOverlay_ : overlayHolds_;
+  game_.pressed = frame_.pointerPressed && !pressOnOverlay_;
+  game_.released = frame_.pointerReleased && !releaseOnOverlay;
+  game_.held = frame_.pointerHeld && !heldOnOverlay;
+  overlayHolds_ = frame_.pointerHeld && heldOnOverlay;
 }
 
 bool Input::GetKeyDown(KeyCode key) const { return Has(frame_.keysPressed, key); }

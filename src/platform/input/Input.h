@@ -33,9 +33,12 @@ class Input : public Service {
   Vector2 pointerPosition() const { return frame_.pointer; }
   /// Pointer position as a 3D screen point (z = 0).
   Vector3 pointerScreenPoint() const { return {frame_.pointer.x, frame_.pointer.y, 0}; }
-  bool GetPointerDown() const { return frame_.pointerPressed; }
-  bool GetPointer() const { return frame_.pointerHeld; }
-  bool GetPointerUp() const { return frame_.pointerReleased; }
+  /// The pointer as the game sees it: a press that lands on an overlay control is the control's
+  /// alone, from its press to its release, so that pressing a button never also taps, drags or
+  /// steers what lies behind it. The overlay reads the whole pointer from frame().
+  bool GetPointerDown() const { return game_.pressed; }
+  bool GetPointer() const { return game_.held; }
+  bool GetPointerUp() const { return game_.released; }
   bool GetKeyDown(KeyCode key) const;
   bool GetKey(KeyCode key) const;
   bool GetKeyUp(KeyCode key) const;
@@ -57,7 +60,15 @@ class Input : public Service {
   std::unique_ptr<InputSource> source_;
   std::ofstream recording_;
   InputFrame frame_;
+  /// frame_'s pointer without the presses an overlay control took.
+  struct GamePointer {
+    bool pressed = false;
+    bool held = false;
+    bool released = false;
+  };
+  GamePointer game_;
   bool pressOnOverlay_ = false;
+  bool overlayHolds_ = false;  // the press held since an earlier frame is an overlay control's
   std::vector<std::function<bool(Vector2)>> pressFilters_;
 };
 

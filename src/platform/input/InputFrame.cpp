@@ -7,8 +7,8 @@
 namespace chimera {
 
 namespace {
-const char* const kKeyNames[] = {"None", "Space", "Escape", "Return", "Left", "Right", "Up", "Down",
-                                 "A",    "D",     "S",      "W",      "M",    "F2",    "F11"};
+const char* const kKeyNames[] = {"None", "Space", "Escape", "Return", "Left", "Right", "Up",  "Down",
+                                 "A",    "D",     "S",      "W",      "M",    "F2",    "F11", "P"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(KeyCode::Count));
 
 std::string KeyList(const std::vector<KeyCode>& keys) {

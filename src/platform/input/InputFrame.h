@@ -9,7 +9,7 @@
 
 namespace chimera {
 
-enum class KeyCode : int { None, Space, Escape, Return, Left, Right, Up, Down, A, D, S, W, M, F2, F11, Count };
+enum class KeyCode : int { None, Space, Escape, Return, Left, Right, Up, Down, A, D, S, W, M, F2, F11, P, Count };
 
 /// The key's name in recordings and scripts ("Space", "Left", ...).
 const char* KeyName(KeyCode key);

@@ -38,7 +38,14 @@ RectFrame Canvas::rootFrame() const {
 }
 
 RectFrame Canvas::rootFrame(const Camera* camera) const {
-  return renderMode == CanvasRenderMode::WorldSpace ? WorldFrame(camera) : ScreenFrame();
+  RectFrame frame = renderMode == CanvasRenderMode::WorldSpace ? WorldFrame(camera) : ScreenFrame();
+  frame.alpha = drawnAlpha();
+  return frame;
+}
+
+float Canvas::drawnAlpha() const {
+  const float own = std::isfinite(alpha) ? Mathf::Clamp01(alpha) : 1.0f;
+  return declutter && renderMode == CanvasRenderMode::WorldSpace ? own * declutterShown_ : own;
 }
 
 RectFrame Canvas::ScreenFrame() const {

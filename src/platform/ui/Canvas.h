@@ -13,6 +13,11 @@
 // Canvases draw in order of their sort order (higher on top). Among equal sort orders,
 // world-space canvases go first, the farthest first, then screen-space ones in the order they
 // were enabled. Inside a canvas, the hierarchy order is the draw order.
+//
+// A world-space canvas that declutters never lies over a nearer one that declutters too: while
+// their rectangles overlap on the screen, the farther one fades out, and it fades back in once
+// clear. Signs along a track (gates, walls) use it, so that the far ones do not pile onto the
+// near ones.
 
 #include "platform/core/Component.h"
 #include "platform/ui/RectTransform.h"
@@ -34,6 +39,13 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080, 1920};
   /// World space: world units per canvas unit (times the node's scale).
   float worldUnitsPerUnit = 0.01f;
+  /// How opaque everything the canvas draws is, 0 to 1; at 0 it is not drawn at all (one that
+  /// declutters still keeps farther ones off its place).
+  float alpha = 1;
+  /// World space: gives way to the nearer decluttering canvases it would be drawn over.
+  bool declutter = false;
+  /// Seconds a decluttering canvas takes to fade all the way out or in.
+  static constexpr float kDeclutterFade = 0.15f;
 
   /// Screen space: pixels per canvas unit for the current window.
   float scaleFactor() const;
@@ -42,6 +54,8 @@ class Canvas : public Component {
   RectFrame rootFrame() const;
   /// The same, for a camera already looked up (world space only uses it).
   RectFrame rootFrame(const Camera* camera) const;
+  /// The opacity it draws with: alpha, times how far it is shown while it gives way to a nearer one.
+  float drawnAlpha() const;
   /// Pixels per canvas unit for a window: the largest scale at which the reference still fits.
   static float ScaleFor(Vector2 reference, int screenWidth, int screenHeight);
 
@@ -51,8 +65,12 @@ class Canvas : public Component {
   void OnDisable() override;
 
  private:
+  friend class Overlay;
   RectFrame ScreenFrame() const;
   RectFrame WorldFrame(const Camera* camera) const;
+
+  // How far the canvas is shown while it declutters: 1 clear, 0 given way to a nearer one.
+  float declutterShown_ = 1;
 };
 
 }  // namespace chimera

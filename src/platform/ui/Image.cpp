@@ -71,6 +71,8 @@ void Image::Draw(Overlay& overlay, const RectFrame& frame) {
   Slices xs = Slice(r.x, r.width, border, borderUv);
   Slices ys = Slice(r.y, r.height, border, borderUv);
   Color tint = drawColor();
+  tint.a *= frame.alpha;
+  if (!(tint.a > 0)) return;
 
   for (int j = 0; j < ys.cells; ++j) {
     for (int i = 0; i < xs.cells; ++i) {

@@ -76,8 +76,10 @@ const std::vector<Overlay::Placed>& Overlay::PlacedCanvases() const {
   const Camera* camera = nullptr;
   bool cameraFound = false;
   for (const Ref<Canvas>& entry : canvases_) {
-    const Canvas* canvas = entry.Get();
+    Canvas* canvas = entry.Get();
     if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    // A sign faded out still takes up its place among the decluttering ones.
+    if (!(canvas->alpha > 0) && !canvas->declutter) continue;
     float depth = -std::numeric_limits<float>::infinity();
     if (canvas->renderMode == CanvasRenderMode::WorldSpace) {
       // The main camera is looked up once per pass, and only when a world-space canvas needs it.
@@ -99,7 +101,15 @@ const std::vector<Overlay::Placed>& Overlay::PlacedCanvases() const {
 
 template <class Visit>
 void Overlay::Walk(Visit&& visit) const {
-  for (const Placed& placed : PlacedCanvases()) WalkNode(placed.canvas->gameObject(), placed.frame, visit);
+  PlacedCanvases();
+  WalkPlaced(visit);
+}
+
+template <class Visit>
+void Overlay::WalkPlaced(Visit&& visit) const {
+  for (const Placed& placed : placed_) {
+    if (placed.frame.alpha > 0) WalkNode(placed.canvas->gameObject(), placed.frame, visit);
+  }
 }
 
 void Overlay::Draw() {
@@ -109,7 +119,37 @@ void Overlay::Draw() {
   list->quads.clear();
   if (const Graphics* graphics = engine_.FindService<Graphics>(); graphics && !graphics->buildsPicture()) return;
   BuildQueuedAtlas();
-  Walk([this](Graphic& graphic, const RectFrame& frame) { graphic.Draw(*this, frame); });
+  PlacedCanvases();
+  Declutter(engine_.time().unscaledDeltaTime);
+  WalkPlaced([this](Graphic& graphic, const RectFrame& frame) { graphic.Draw(*this, frame); });
+}
+
+void Overlay::Declutter(float deltaTime) {
+  decluttering_.clear();
+  for (Placed& placed : placed_) {
+    if (placed.canvas->declutter && placed.canvas->renderMode == CanvasRenderMode::WorldSpace)
+      decluttering_.push_back(&placed);
+  }
+  if (decluttering_.empty()) return;
+  std::stable_sort(decluttering_.begin(), decluttering_.end(),
+                   [](const Placed* a, const Placed* b) { return a->depth < b->depth; });
+  // Rectangles that only touch (a pair of gates side by side) leave each other alone.
+  constexpr float kTouching = 1;
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.x < b.xMax() - kTouching && b.x < a.xMax() - kTouching && a.y < b.yMax() - kTouching &&
+           b.y < a.yMax() - kTouching;
+  };
+  const float step = std::isfinite(deltaTime) && deltaTime > 0 ? deltaTime / Canvas::kDeclutterFade : 0.0f;
+  keptClear_.clear();
+  for (Placed* placed : decluttering_) {
+    const Rect rect = placed->frame.ScreenRect();
+    const bool covered =
+        std::any_of(keptClear_.begin(), keptClear_.end(), [&](const Rect& kept) { return overlaps(rect, kept); });
+    Canvas& canvas = *placed->canvas;
+    canvas.declutterShown_ = Mathf::MoveTowards(canvas.declutterShown_, covered ? 0.0f : 1.0f, step);
+    placed->frame.alpha = canvas.drawnAlpha();
+    if (!covered) keptClear_.push_back(rect);
+  }
 }
 
 Graphic* Overlay::Raycast(Vector2 screenPoint) const {
@@ -228,7 +268,7 @@ void Overlay::RoutePointer() {
   Vector2 point = input->pointerPosition();
   bool over = OwnerOf(Raycast(point)) == control;
   bool begins = std::exchange(pressBegins_, false);
-  bool released = input->GetPointerUp();
+  bool released = input->frame().pointerReleased;
   if (released) pressed_ = nullptr;
   // A failing handler is reported and the game goes on, as with any event list bound in data.
   try {

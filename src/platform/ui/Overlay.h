@@ -56,7 +56,7 @@ class Overlay : public Service {
   friend class Canvas;
   /// A canvas of this pass: where it is, and its depth for the order of world-space canvases.
   struct Placed {
-    const Canvas* canvas;
+    Canvas* canvas;
     RectFrame frame;
     float depth;
   };
@@ -64,8 +64,15 @@ class Overlay : public Service {
   void Unregister(Canvas& canvas);
   /// The live, enabled, visible canvases in draw order.
   const std::vector<Placed>& PlacedCanvases() const;
+  /// Visits the graphics of every canvas drawn, in draw order.
   template <class Visit>
   void Walk(Visit&& visit) const;
+  /// The same over the canvases placed last, without placing them again.
+  template <class Visit>
+  void WalkPlaced(Visit&& visit) const;
+  /// Fades each decluttering canvas of the pass toward hidden while a nearer one overlaps it on
+  /// the screen, and toward shown once clear.
+  void Declutter(float deltaTime);
   bool TakePress(Vector2 screenPoint);
   /// The font, read on first use; null once it proved unusable (reported then).
   Font* LoadedFont();
@@ -81,6 +88,8 @@ class Overlay : public Service {
   // In the order they were enabled.
   std::vector<Ref<Canvas>> canvases_;
   mutable std::vector<Placed> placed_;
+  std::vector<Placed*> decluttering_;  // this pass's decluttering canvases, the nearest first
+  std::vector<Rect> keptClear_;        // the screen rectangles of those that keep their place
   Ref<Selectable> pressed_;
   bool pressBegins_ = false;
   std::map<const OverlayTexture*, int> textureIds_;

@@ -35,6 +35,7 @@ RectFrame RectFrame::Child(const Transform& node) const {
   out.scale = {scale.x * node.localScale().x, scale.y * node.localScale().y};
   out.rect = {-size.x * child.pivot.x, -size.y * child.pivot.y, size.x, size.y};
   out.canvasScale = canvasScale;
+  out.alpha = alpha;
   return out;
 }
 

@@ -39,6 +39,8 @@ struct RectFrame {
   Rect rect;
   /// Pixels per canvas unit of the canvas the rectangle belongs to.
   float canvasScale = 1;
+  /// How opaque the canvas draws everything in it (0 to 1): its own fade, handed to every child.
+  float alpha = 1;
 
   Vector2 LocalToScreen(Vector2 local) const { return {origin.x + local.x * scale.x, origin.y + local.y * scale.y}; }
   /// False when the frame is squashed flat on an axis and no local point maps to the screen point.

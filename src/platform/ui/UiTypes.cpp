@@ -57,7 +57,9 @@ void RegisterUiTypes() {
       .Field<&Canvas::renderMode>("renderMode")
       .Field<&Canvas::sortOrder>("sortOrder")
       .Field<&Canvas::referenceResolution>("referenceResolution")
-      .Field<&Canvas::worldUnitsPerUnit>("worldUnitsPerUnit");
+      .Field<&Canvas::worldUnitsPerUnit>("worldUnitsPerUnit")
+      .Field<&Canvas::alpha>("alpha")
+      .Field<&Canvas::declutter>("declutter");
 
   Reflect<Graphic>("Graphic").Base<Component>().Field<&Graphic::color>("color").Field<&Graphic::raycastTarget>(
       "raycastTarget");
@@ -73,6 +75,9 @@ void RegisterUiTypes() {
       .Field<&TextLabel::fontSize>("fontSize")
       .Field<&TextLabel::alignment>("alignment")
       .Field<&TextLabel::spriteSet>("spriteSet")
+      .Field<&TextLabel::outlineColor>("outlineColor")
+      .Field<&TextLabel::outlineWidth>("outlineWidth")
+      .Field<&TextLabel::keepOnScreen>("keepOnScreen")
       .Method<&TextLabel::SetText>("SetText");
 
   Reflect<Selectable>("Selectable")

@@ -6,12 +6,25 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/vcam/CameraRegistry.h"
+#include "platform/vcam/MixingCamera.h"
 
 namespace chimera {
 
 namespace {
-/// What a camera films: what it looks at, else what it follows, else nothing.
+/// What a camera films: what it looks at, else what it follows, else nothing. A mixing camera
+/// films what its weightiest live child camera films (the first live one before it has weights).
 const Transform* Subject(const VirtualCamera& camera) {
+  if (const auto* mixer = dynamic_cast<const MixingCamera*>(&camera)) {
+    const VirtualCamera* chosen = nullptr;
+    float heaviest = -1;
+    for (int i = 0; i < mixer->ChildCameraCount(); ++i) {
+      const VirtualCamera* child = mixer->ChildCamera(i);
+      if (!child || !child->isActiveAndEnabled() || !(mixer->GetWeight(i) > heaviest)) continue;
+      chosen = child;
+      heaviest = mixer->GetWeight(i);
+    }
+    return chosen ? Subject(*chosen) : nullptr;
+  }
   if (const Transform* watched = camera.lookAt.Get()) return watched;
   return camera.follow.Get();
 }

@@ -17,6 +17,7 @@ void RegisterVcamTypes() {
       .Field<&VirtualCamera::follow>("follow")
       .Field<&VirtualCamera::lookAt>("lookAt")
       .Field<&VirtualCamera::followOffset>("followOffset")
+      .Field<&VirtualCamera::lookAtOffset>("lookAtOffset")
       .Field<&VirtualCamera::damping>("damping")
       .Field<&VirtualCamera::fieldOfView>("fieldOfView")
       .Field<&VirtualCamera::shakeGain>("shakeGain")

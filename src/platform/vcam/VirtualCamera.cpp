@@ -27,6 +27,15 @@ CameraState CameraState::LerpAround(const CameraState& a, const CameraState& b, 
   const float angle = fromAngle + turn * t;
   const float reach = Mathf::Lerp(std::hypot(from.x, from.z), std::hypot(to.x, to.z), t);
   state.position = pivot + Vector3{std::sin(angle) * reach, Mathf::Lerp(from.y, to.y, t), std::cos(angle) * reach};
+  // The subject stays where the views frame it: the view's turn away from looking straight at the
+  // subject is what is interpolated, so a swing around it never loses it off the screen.
+  const Vector3 seenFromA = pivot - a.position, seenFromB = pivot - b.position, seen = pivot - state.position;
+  constexpr float kTooClose = 1e-3f;
+  if (seenFromA.Magnitude() > kTooClose && seenFromB.Magnitude() > kTooClose && seen.Magnitude() > kTooClose) {
+    const Quaternion turnA = Quaternion::Inverse(Quaternion::LookRotation(seenFromA)) * a.rotation;
+    const Quaternion turnB = Quaternion::Inverse(Quaternion::LookRotation(seenFromB)) * b.rotation;
+    state.rotation = Quaternion::LookRotation(seen) * Quaternion::Slerp(turnA, turnB, t);
+  }
   return state;
 }
 
@@ -66,7 +75,7 @@ CameraState VirtualCamera::Compute(float deltaTime) {
     state.position = rigid ? desired : Vector3::Lerp(state_.position, desired, 1 - std::exp(-deltaTime / damping));
   }
   if (watched) {
-    Vector3 toTarget = watched->position() - state.position;
+    Vector3 toTarget = watched->position() + lookAtOffset - state.position;
     if (toTarget.SqrMagnitude() > Mathf::Epsilon * Mathf::Epsilon) state.rotation = Quaternion::LookRotation(toTarget);
   }
   if (followed || watched) transform().SetPositionAndRotation(state.position, state.rotation);

@@ -3,7 +3,8 @@
 // Cameras are switched by activation; the brain shows the live one of highest priority.
 //
 // With a follow target the camera sits at the target's world position plus followOffset (a
-// world-space offset), reached with damping; with a look-at target it faces that target.
+// world-space offset), reached with damping; with a look-at target it faces that target, or the
+// point lookAtOffset from it (a runner's camera looks ahead of the runner, at the road to come).
 // Otherwise it keeps its own node's pose. A camera that follows or looks writes the pose it
 // computes into its own node, so the scene shows where it is.
 
@@ -29,7 +30,8 @@ struct CameraState {
   static CameraState Lerp(const CameraState& a, const CameraState& b, float t);
   /// As Lerp, but the position swings around the vertical through pivot (the short way round, with
   /// distance and height interpolated), so that a blend between two views of one subject never
-  /// passes through the subject.
+  /// passes through the subject, and the view turns so that the pivot stays where both views
+  /// frame it.
   static CameraState LerpAround(const CameraState& a, const CameraState& b, float t, const Vector3& pivot);
 };
 
@@ -43,6 +45,8 @@ class VirtualCamera : public Component {
   Ref<Transform> lookAt;
   /// From the follow target to the camera, in world space.
   Vector3 followOffset{0, 0, -10};
+  /// From the look-at target to the point the camera faces, in world space.
+  Vector3 lookAtOffset;
   /// Seconds the follow position takes to close about two thirds of a gap; 0 follows rigidly.
   float damping = 0;
   /// Vertical field of view in degrees.

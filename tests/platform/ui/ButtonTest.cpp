@@ -80,6 +80,57 @@ TEST_F(ButtonTest, APressOnAnInteractableButtonIsTheOverlays) {
   EXPECT_EQ(counter.clicks, 0);
 }
 
+// A press on a button is the button's alone from its press to its release: the game's own
+// pointer queries never see it (no tap, drag or steering behind a button), while the overlay
+// still reads the whole pointer. Frames where one press ends and the next begins split it right.
+TEST_F(ButtonTest, TheGameNeverSeesAPressThatAButtonTakes) {
+  struct Step {
+    std::vector<Action> actions;
+    const char* game;  // what the game sees: down, held, up
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"a press held on the button",
+       {{{ScriptedInput::Press(kOnButton)}, "---"},
+        {{ScriptedInput::Move(kElsewhere)}, "---"},
+        {{ScriptedInput::Release()}, "---"}},
+       0},
+      {"a tap on it within one frame", {{{ScriptedInput::Press(kOnButton), ScriptedInput::Release()}, "---"}}, 1},
+      {"a press elsewhere moved onto it",
+       {{{ScriptedInput::Press(kElsewhere)}, "dh-"},
+        {{ScriptedInput::Move(kOnButton)}, "-h-"},
+        {{ScriptedInput::Release()}, "--u"}},
+       0},
+      {"the game's press ends and the button's begins in one frame",
+       {{{ScriptedInput::Press(kElsewhere)}, "dh-"},
+        {{ScriptedInput::Release(), ScriptedInput::Press(kOnButton)}, "--u"},
+        {{ScriptedInput::Release()}, "---"}},
+       1},
+      // The frame's one pointer position is the new press's, so the button is let go away from it.
+      {"the button's press ends and the game's begins in one frame",
+       {{{ScriptedInput::Press(kOnButton)}, "---"},
+        {{ScriptedInput::Release(), ScriptedInput::Press(kElsewhere)}, "dh-"},
+        {{ScriptedInput::Release()}, "--u"}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    counter.clicks = 0;
+    for (const Step& step : c.steps) {
+      for (const Action& action : step.actions) script->Queue(action);
+      engine.Frame(1.0f / 60.0f);
+      const std::string seen = std::string(input.GetPointerDown() ? "d" : "-") + (input.GetPointer() ? "h" : "-") +
+                               (input.GetPointerUp() ? "u" : "-");
+      EXPECT_EQ(seen, step.game);
+    }
+    EXPECT_EQ(counter.clicks, c.clicks);
+  }
+}
+
 // A button that has just come up (a result panel at the end of a fight) ignores the presses of
 // its first moments and a press that began before it showed; it still keeps them from the scene.
 TEST_F(ButtonTest, AButtonIgnoresPressesBeforeItIsArmed) {

@@ -113,6 +113,63 @@ TEST_F(TextLabelTest, AlignmentPinsTheLineBoxToTheRectangle) {
   }
 }
 
+TEST_F(TextLabelTest, AnOutlineRimsTheTextUnderItAndFadesWithIt) {
+  label.SetText("<sprite=1>");
+  Frame();
+  ASSERT_EQ(drawList.quads.size(), 1u);  // no rim without a colour
+  const OverlayQuad bare = drawList.quads[0];
+
+  label.outlineColor = Color(0.1f, 0, 0.2f, 0.8f);
+  label.outlineWidth = 8;  // 4 pixels at the window's scale
+  label.color.a = 0.5f;
+  Frame();
+  ASSERT_GT(drawList.quads.size(), 8u);
+  const OverlayQuad& text = drawList.quads.back();
+  EXPECT_EQ(text.x0, bare.x0);
+  EXPECT_EQ(text.color, Color(1, 1, 1, 0.5f));
+  float left = text.x0, right = text.x1, bottom = text.y0, top = text.y1;
+  for (size_t i = 0; i + 1 < drawList.quads.size(); ++i) {
+    const OverlayQuad& copy = drawList.quads[i];
+    EXPECT_EQ(copy.color, Color(0.1f, 0, 0.2f, 0.4f)) << i;
+    EXPECT_EQ(copy.texture, text.texture) << i;
+    left = std::min(left, copy.x0), right = std::max(right, copy.x1);
+    bottom = std::min(bottom, copy.y0), top = std::max(top, copy.y1);
+  }
+  // The rim reaches its width out on every side.
+  EXPECT_FLOAT_EQ(text.x0 - left, 4);
+  EXPECT_FLOAT_EQ(right - text.x1, 4);
+  EXPECT_FLOAT_EQ(text.y0 - bottom, 4);
+  EXPECT_FLOAT_EQ(top - text.y1, 4);
+}
+
+TEST_F(TextLabelTest, TextKeptOnTheScreenMovesInUntilItsPlaceIsOutOfView) {
+  label.SetText("<sprite=1><sprite=1>");
+  const float half = Atlas().ascent - Atlas().descent;  // two icons: the block is two sides wide
+  struct Case {
+    float middle;  // where the block's middle lies, in pixels across the 540-pixel screen
+    bool kept;
+    float drawnMiddle;
+  };
+  const Case cases[] = {
+      {400, true, 400},                        // inside: left alone
+      {530, true, 540 - half},                 // sticking out on the right: all the way in
+      {540 + half, true, 540 - half},          // its middle half a block out: still all the way in
+      {540 + 2 * half, true, 540 + half},      // farther out: half in
+      {540 + 3 * half, true, 540 + 3 * half},  // a block and a half out: goes with its place
+      {-half, true, half},                     // the left edge alike
+      {10, true, half},
+      {530, false, 530},  // not kept: cut by the edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.middle);
+    label.keepOnScreen = c.kept;
+    rect.SetAnchoredPosition({(c.middle - 270) * 2, 0});
+    Frame();
+    ASSERT_EQ(drawList.quads.size(), 2u);
+    EXPECT_NEAR((drawList.quads[0].x0 + drawList.quads[1].x1) / 2, c.drawnMiddle, 1.0f);
+  }
+}
+
 TEST_F(TextLabelTest, LinesBreakAtNewlines) {
   label.alignment = TextAlignment::TopLeft;
   label.SetText("<sprite=0>\n<sprite=0>");

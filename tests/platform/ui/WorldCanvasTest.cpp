@@ -81,5 +81,60 @@ TEST_F(WorldCanvasTest, FartherCanvasesGoFirstAndTheScreenGoesOverThemAll) {
   EXPECT_EQ(drawList.quads[0].color.r, 0.5f);
 }
 
+TEST_F(WorldCanvasTest, ACanvasFadesEverythingInItAndAtZeroDrawsNothing) {
+  Canvas& sign = MakeWorldCanvas("sign", {0, 0, 5}, 1);
+  RectTransform& inner = MakeRect("inner", sign, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+  inner.gameObject().AddComponent<Image>().color = Color(0, 1, 0, 0.5f);
+  sign.alpha = 0.5f;
+  Frame();
+  ASSERT_EQ(drawList.quads.size(), 2u);
+  EXPECT_FLOAT_EQ(drawList.quads[0].color.a, 0.5f);
+  EXPECT_FLOAT_EQ(drawList.quads[1].color.a, 0.25f);
+  sign.alpha = 0;
+  Frame();
+  EXPECT_TRUE(drawList.quads.empty());
+  EXPECT_EQ(overlay.Raycast({270, 480}), nullptr);
+}
+
+/// The alpha each canvas was drawn with this frame, by its image's red.
+float DrawnAlpha(const OverlayDrawList& list, float red) {
+  for (const OverlayQuad& quad : list.quads) {
+    if (quad.color.r == red) return quad.color.a;
+  }
+  return 0;
+}
+
+TEST_F(WorldCanvasTest, AFartherDeclutteringCanvasGivesWayToANearerOneItWouldCover) {
+  Canvas& nearSign = MakeWorldCanvas("near", {0, 0, 5}, 0.2f);
+  Canvas& farSign = MakeWorldCanvas("far", {0.3f, 0.2f, 15}, 0.1f);
+  Canvas& aside = MakeWorldCanvas("aside", {2.05f, 0, 5}, 0.3f);  // side by side with the near one
+  MakeWorldCanvas("plain", {0, 0, 30}, 0.4f);                     // takes no part
+  for (Canvas* sign : {&nearSign, &farSign, &aside}) sign->declutter = true;
+  Frame();
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.2f), 1);
+  EXPECT_LT(DrawnAlpha(drawList, 0.1f), 1);
+  // Gone within the fade time, while the near one, its neighbour and the plain one stay.
+  for (int i = 0; i < 9; ++i) Frame();
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.1f), 0);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.2f), 1);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.3f), 1);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.4f), 1);
+  // Once clear of it, it comes back; the plain one never gives way.
+  farSign.transform().SetPosition({0, 4, 15});
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.1f), 1);
+  // The same pair the other way round: the one that came nearer keeps its place.
+  farSign.transform().SetPosition({0, 0, 4});
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.1f), 1);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.2f), 0);
+  // Faded out by its owner, a sign still keeps the farther ones off its place.
+  farSign.alpha = 0;
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.1f), 0);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.2f), 0);
+  EXPECT_FLOAT_EQ(DrawnAlpha(drawList, 0.4f), 1);
+}
+
 }  // namespace
 }  // namespace chimera::testing

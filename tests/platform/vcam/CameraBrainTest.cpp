@@ -109,28 +109,42 @@ TEST_F(CameraBrainTest, ABlendIsEasedAndHalfWayAtItsMidpoint) {
   EXPECT_EQ(camera.fieldOfView, 80.0f);
 }
 
-TEST_F(CameraBrainTest, ABlendToACameraWatchingASubjectSwingsAroundIt) {
+TEST_F(CameraBrainTest, ABlendToACameraWatchingASubjectSwingsAroundItAndKeepsItFramed) {
   // From a view of the subject's front to one that follows it from behind, while the subject
-  // runs toward the first: the straight way runs through it, and a start left behind closes in.
-  brain.defaultBlend = 1;
-  GameObject& subject = engine.CreateObject("subject");
-  subject.transform().SetPosition({0, 1, 0});
-  AddCamera("front", {-4, 1, 0}, 90, 60, 10);
-  Frames(1);
-  VirtualCamera& back = AddCamera("back", {6, 1, 0}, -90, 60, 20);
-  back.follow = &subject.transform();
-  back.followOffset = {6, 0, 0};
-  back.lookAt = &subject.transform();
-  for (int frame = 0; frame < 4; ++frame) {
+  // runs toward the first: the straight way runs through it, a start left behind closes in, and
+  // turning the view on its own would lose the subject off the screen halfway. The incoming
+  // camera is a plain one, or the child of a mixing camera, as the game's follow camera is.
+  for (bool mixed : {false, true}) {
+    SCOPED_TRACE(mixed ? "a mixing camera" : "a plain camera");
+    brain.defaultBlend = 0;
+    GameObject& subject = engine.CreateObject("subject");
+    subject.transform().SetPosition({0, 1, 0});
+    // The front view has the subject 10 degrees left of its middle.
+    VirtualCamera& front = AddCamera("front", {-4, 1, 0}, 100, 60, 10);
     Frames(1);
-    const float distance = (shownPosition() - subject.transform().position()).Magnitude();
-    EXPECT_GE(distance, 4 - 1e-3f) << "frame " << frame << " at " << shownPosition().x;
-    EXPECT_LE(distance, 6 + 1e-3f);
-    subject.transform().SetPosition(subject.transform().position() + Vector3{-0.75f, 0, 0});
+    brain.defaultBlend = 1;
+    MixingCamera* mixer = mixed ? &AddCamera<MixingCamera>("mixer", {0, 0, 0}, 0, 60, 20) : nullptr;
+    VirtualCamera& back = AddCamera("back", {6, 1, 0}, -90, 60, mixed ? 10 : 20, mixer ? &mixer->transform() : nullptr);
+    back.follow = &subject.transform();
+    back.followOffset = {6, 0, 0};
+    back.lookAt = &subject.transform();
+    if (mixer) mixer->SetWeight(0, 1);
+    for (int frame = 0; frame < 4; ++frame) {
+      Frames(1);
+      const Vector3 toSubject = subject.transform().position() - shownPosition();
+      EXPECT_GE(toSubject.Magnitude(), 4 - 1e-3f) << "frame " << frame << " at " << shownPosition().x;
+      EXPECT_LE(toSubject.Magnitude(), 6 + 1e-3f);
+      EXPECT_LE(Vector3::Angle(cameraObject.transform().forward(), toSubject), 10 + 1e-2f) << "frame " << frame;
+      subject.transform().SetPosition(subject.transform().position() + Vector3{-0.75f, 0, 0});
+    }
+    Frames(1);
+    EXPECT_FALSE(brain.isBlending());
+    EXPECT_EQ(shownPosition(), (subject.transform().position() + Vector3{6, 0, 0}));
+    engine.Destroy(mixer ? mixer->gameObject() : back.gameObject());
+    engine.Destroy(front.gameObject());
+    engine.Destroy(subject);
+    Frames(1);
   }
-  Frames(1);
-  EXPECT_FALSE(brain.isBlending());
-  EXPECT_EQ(shownPosition(), (subject.transform().position() + Vector3{6, 0, 0}));
 }
 
 TEST_F(CameraBrainTest, AChangeInMidBlendStartsFromWhatIsShown) {
@@ -181,6 +195,10 @@ TEST_F(CameraBrainTest, FollowsWithItsOffsetAndLooksAtItsTarget) {
   vcam.damping = 0;
   Frames(1);
   EXPECT_EQ(shownPosition(), (Vector3{5, 0, 0}));
+  // Looking ahead of the target: at the point the offset names.
+  vcam.lookAtOffset = {0, 5, 10};
+  Frames(1);
+  EXPECT_EQ(cameraObject.transform().forward(), (Vector3{0, 1, 4}).Normalized());
 }
 
 TEST_F(CameraBrainTest, AMixingCameraAveragesItsChildrenByWeight) {

@@ -84,7 +84,7 @@ KeyCode KeyOf(const EmscriptenKeyboardEvent& event) {
       {"ArrowLeft", KeyCode::Left}, {"ArrowRight", KeyCode::Right}, {"ArrowUp", KeyCode::Up},
       {"ArrowDown", KeyCode::Down}, {"KeyA", KeyCode::A},           {"KeyD", KeyCode::D},
       {"KeyS", KeyCode::S},         {"KeyW", KeyCode::W},           {"KeyM", KeyCode::M},
-      {"F2", KeyCode::F2},          {"F11", KeyCode::F11},
+      {"F2", KeyCode::F2},          {"F11", KeyCode::F11},          {"KeyP", KeyCode::P},
   };
   for (const Named& named : kKeys) {
     if (std::strcmp(event.code, named.code) == 0) return named.key;

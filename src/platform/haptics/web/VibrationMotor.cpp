@@ -23,8 +23,6 @@ EM_JS(void, chimera_vibrate, (int milliseconds), {
 }  // namespace
 
 bool Present() { return chimera_can_vibrate() != 0; }
-void Run(int milliseconds) {
-  if (Present()) chimera_vibrate(milliseconds);
-}
+void Run(int milliseconds) { chimera_vibrate(milliseconds); }
 
 }  // namespace chimera::vibration_motor
