@@ -9,9 +9,11 @@
 // - once played, the page reloads and plays with its server gone;
 // - a phone held sideways is asked to turn, and the game waits until it is upright; the first
 //   tap asks for the whole screen;
+// - the pause menu offers the vibration switch where the phone vibrates, and keeps its state;
 // - storage that is blocked or full, or a damaged store, is told on the page, and a damaged
 //   store leaves one copy however often it is found.
-// Pictures of the messages, the hint and the page played offline go to OUTPUT_DIR.
+// Pictures of the messages, the hint, the page played offline and the pause menu go to OUTPUT_DIR.
+// The page keeps its progress in local storage under the game's data directory's settings.db.
 import fs from "node:fs";
 import path from "node:path";
 import { check, failed, firstFrame, keepConsole, launch, pageAddress, phoneContext, serve } from "./browser.mjs";
@@ -150,6 +152,30 @@ try {
     await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 5000 }).catch(() => {});
     check(await page.evaluate(() => document.fullscreenElement === document.documentElement),
       "the first tap asks for the whole screen");
+    await context.close();
+  }
+
+  // --- The pause menu's vibration switch -------------------------------------------------------
+  {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    const lines = keepConsole(page);
+    await page.goto(pageAddress(server.address, ["--sdk-delay", "0"]));
+    await firstFrame(page);
+    await page.waitForFunction(() => Module.framesRun > 120, null, { timeout: 60000 });
+    await page.keyboard.press("p");
+    await page.waitForTimeout(500);
+    // The row under the sound's, on the card in the middle of the screen.
+    const touch = await context.newCDPSession(page);
+    await touch.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 180, y: 412, id: 1 }] });
+    await page.waitForTimeout(100);
+    await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await page.waitForTimeout(500);
+    await page.screenshot({ path: picture("web-pause-vibration.png") });
+    const stored = await page.evaluate(() =>
+      JSON.parse(localStorage.getItem("/home/web_user/.local/share/chimera/settings.db") || "{}"));
+    check(lines.some((line) => line.startsWith("sdk: level started")) && stored.vibration === 0,
+      "where the phone vibrates the pause menu offers the vibration switch, and its state is kept");
     await context.close();
   }
 
