@@ -32,7 +32,7 @@ async function firstVisit(throttled, encodings = ["br", "gzip"]) {
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send("Network.enable");
-  await cdp.send("Network.setAcceptedEncodings", { encodings });
+  await cdp.send("Network.setExtraHTTPHeaders", { headers: { "Accept-Encoding": encodings.join(", ") } });
   if (throttled) {
     await cdp.send("Network.emulateNetworkConditions", {
       offline: false, latency: 300, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.8e6 / 8,
