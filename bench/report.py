@@ -61,8 +61,42 @@ def play(name, chimera, arguments, out, environment=None):
     }
 
 
+def counters(records):
+    """What GL was asked, per act: the most of any frame, and the overdraw (samples shaded on the
+    screen over the screen's pixels; desktop GL only). Texture uploads are counted after each
+    act's first frame, where its new textures go up."""
+    acts = {}
+    previous = None
+    for r in records:
+        act = r["act"]
+        entry = acts.setdefault(act, {"frames": 0, "draw_calls": 0, "triangles": 0, "state_changes": 0,
+                                      "uploads_after_first": 0, "overdraw_max": 0.0, "overdraw_sum": 0.0,
+                                      "overdraw_frames": 0, "shadow_pixels": 0, "new_ways": 0})
+        entry["frames"] += 1
+        entry["draw_calls"] = max(entry["draw_calls"], r.get("draw_calls", 0))
+        entry["triangles"] = max(entry["triangles"], r.get("triangles", 0))
+        entry["state_changes"] = max(entry["state_changes"], r.get("state_changes", 0))
+        if act == previous:
+            entry["uploads_after_first"] += r.get("texture_uploads", 0)
+        entry["new_ways"] += r.get("new_ways", 0)
+        entry["shadow_pixels"] = max(entry["shadow_pixels"], r.get("shadow_pixels", 0))
+        if r.get("pixels", -1) >= 0 and r.get("screen_pixels", 0) > 0:
+            overdraw = r["pixels"] / r["screen_pixels"]
+            entry["overdraw_max"] = max(entry["overdraw_max"], overdraw)
+            entry["overdraw_sum"] += overdraw
+            entry["overdraw_frames"] += 1
+        previous = act
+    for entry in acts.values():
+        frames = entry.pop("overdraw_frames")
+        entry["overdraw_mean"] = entry.pop("overdraw_sum") / frames if frames else None
+        if not frames:
+            entry["overdraw_max"] = None
+    return acts
+
+
 def summarise(run):
     records = run.pop("records")
+    run["counters"] = counters(records)
     acts = {}
     for act in ACTS + sorted({r["act"] for r in records} - set(ACTS)):
         chosen = [r for r in records if r["act"] == act]
@@ -268,6 +302,28 @@ def markdown(report):
                 + " |"
             )
         lines += ["", "Parts as mean / p95.", ""]
+        if run["renderer"] != "null" and run.get("counters"):
+            lines += ["What GL was asked, per act: the most of any frame (overdraw: samples shaded on the screen over "
+                      "its pixels, the shadow map apart; texture uploads after the act's first frame).", ""]
+            lines += ["| act | draw calls | triangles | state changes | overdraw max | overdraw mean | "
+                      "shadow map pixels | texture uploads after the first frame | ways first drawn after the warm-up |",
+                      "|---|---|---|---|---|---|---|---|---|"]
+            for act, c in run["counters"].items():
+                lines.append("| %s | %d | %d | %d | %s | %s | %d | %d | %d |" % (
+                    act, c["draw_calls"], c["triangles"], c["state_changes"],
+                    fmt(c["overdraw_max"], 2) if c["overdraw_max"] is not None else "-",
+                    fmt(c["overdraw_mean"], 2) if c["overdraw_mean"] is not None else "-",
+                    c["shadow_pixels"], c["uploads_after_first"], c["new_ways"]))
+            played = {a: c for a, c in run["counters"].items() if a != "loading"}
+            most = lambda key: max((c[key] or 0) for c in played.values()) if played else 0
+            lines += [
+                "",
+                "- draw calls, most in any frame of a played act: %d (goal ≤ 100): %s" % (most("draw_calls"), verdict(most("draw_calls") <= 100)),
+                "- triangles, most in any frame: %d (goal ≤ 150,000): %s" % (most("triangles"), verdict(most("triangles") <= 150000)),
+                "- overdraw, most in any frame: %s (goal ≤ 2.5): %s" % (fmt(most("overdraw_max"), 2), verdict(most("overdraw_max") <= 2.5)),
+                "- texture uploads after the first frame of an act: %d (goal 0): %s" % (sum(c["uploads_after_first"] for c in played.values()), verdict(sum(c["uploads_after_first"] for c in played.values()) == 0)),
+                "",
+            ]
         limit = FRAME_MS * (0.05 if run["renderer"] == "null" else 0.5)
         worst_p95 = max(t["total"]["p95"] for a, t in run["acts"].items() if a != "loading")
         lines += [
@@ -370,8 +426,13 @@ def main():
             "null",
             ["--null-renderer", "--attempts", "5", "--outcome", "win"] + fixed,
         ),
-        "offscreen GL at 540x960, the first level won": (
+        "offscreen GL at 540x960, five levels won in a row": (
             "offscreen",
+            ["--headless", "--size", "540x960", "--attempts", "5", "--outcome", "win"] + fixed,
+        ),
+        # Every program and state compiled afresh, as on a fresh install or a browser's first visit.
+        "offscreen GL at 540x960 with an empty shader cache, the first level won": (
+            "cold",
             ["--headless", "--size", "540x960", "--until", "outcome"] + fixed,
         ),
     }
@@ -386,7 +447,8 @@ def main():
         "runs": {},
     }
     for title, (renderer, arguments) in runs.items():
-        run = summarise(play(renderer, chimera, arguments, args.out))
+        environment = dict(os.environ, MESA_SHADER_CACHE_DISABLE="true") if renderer == "cold" else None
+        run = summarise(play(renderer, chimera, arguments, args.out, environment))
         run["renderer"] = renderer
         report["runs"][title] = run
     report["scaling"] = scaling(chimera, args.out, fixed)

@@ -69,7 +69,7 @@ void DrawRenderers(benchmark::State& state) {
     graphics.Finish();
   }
   state.counters["batches"] = graphics.stats().batches;
-  state.counters["drawCalls"] = graphics.stats().drawCalls;
+  state.counters["drawCalls"] = graphics.stats().gl.drawCalls;
   state.counters["culled"] = graphics.stats().culled;
 }
 // Software GL's rasteriser threads make this the noisiest figure here: the same build drew 51 to

@@ -11,6 +11,7 @@
 #include "locomotion/LocomotionTypes.h"
 #include "platform/anim/AnimTypes.h"
 #include "platform/core/CoreTypes.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/tween/TweenTypes.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes() {
   done = true;
   RegisterCoreTypes();
   RegisterRenderTypes();
+  RegisterParticleTypes();
   RegisterPhysicsTypes();
   RegisterTweenTypes();
   RegisterAnimTypes();

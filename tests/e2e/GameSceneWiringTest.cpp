@@ -52,12 +52,14 @@ class GameSceneWiringTest : public ::testing::Test {
 TEST_F(GameSceneWiringTest, ChannelsCarryTheScenesEventsToTheirEffects) {
   struct Case {
     std::string channel, effect;
+    size_t listeners = 1;
   };
+  // A blow is heard by the scene's effects and by the sparks of the played level's villain.
   for (const Case& c :
-       {Case{"PartAttached", "CheerPart"}, Case{"GemTaken", "CheerGem"}, Case{"CreaturePunched", "CheerPunch"},
+       {Case{"PartAttached", "CheerPart"}, Case{"GemTaken", "CheerGem"}, Case{"CreaturePunched", "CheerPunch", 2},
         Case{"RunStarted", "RunCue"}, Case{"WallBroken", "CheerWall"}, Case{"LevelWon", "Confetti"}}) {
     GameEvent& channel = Channel(c.channel);
-    EXPECT_EQ(channel.listeners.size(), 1u) << c.channel;
+    EXPECT_EQ(channel.listeners.size(), c.listeners) << c.channel;
     GameObject* effect = Named(engine, c.effect);
     ASSERT_NE(effect, nullptr) << c.effect;
     EXPECT_FALSE(effect->activeSelf()) << c.effect;

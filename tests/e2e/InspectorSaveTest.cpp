@@ -35,9 +35,11 @@ TEST(InspectorSaveTest, SavingThePlayedGameSceneWritesOnlyTheEdits) {
   ASSERT_TRUE(editor.SaveScene(problems, saved)) << ::testing::PrintToString(problems);
   EXPECT_EQ(ReadBytes(file), shipped);
 
+  // Each level has its own sun; the first level's is edited.
   Light* sun = nullptr;
   for (GameObject* root : world.engine.Roots()) {
-    if (root->name == "Sun") sun = root->GetComponent<Light>();
+    if (Transform* found = root->name == "Level1" ? root->transform().Find("Sun") : nullptr)
+      sun = found->gameObject().GetComponent<Light>();
   }
   ASSERT_NE(sun, nullptr);
   std::string error;
@@ -46,7 +48,7 @@ TEST(InspectorSaveTest, SavingThePlayedGameSceneWritesOnlyTheEdits) {
   EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
   const std::string edited = ReadBytes(file);
   EXPECT_NE(edited.find("\"intensity\": 0.5,"), std::string::npos);
-  EXPECT_EQ(edited.size(), shipped.size() - 1);  // "0.85" became "0.5", and nothing else changed
+  EXPECT_EQ(edited.size(), shipped.size() - 1);  // "0.55" became "0.5", and nothing else changed
 
   std::vector<std::string> changed;
   ASSERT_TRUE(BakeContent(assets.string(), true, changed, problems)) << ::testing::PrintToString(problems);

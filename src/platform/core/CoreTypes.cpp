@@ -4,6 +4,7 @@
 #include "platform/core/Easing.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SlowMotion.h"
 
 namespace chimera {
 
@@ -16,6 +17,12 @@ void RegisterCoreTypes() {
   Reflect<GameObject>("GameObject").Base<Object>().Method<&GameObject::SetActive>("SetActive");
   Reflect<Component>("Component").Base<Object>().Method<&Component::SetEnabled>("SetEnabled");
   Reflect<Transform>("Transform").Base<Component>();
+  Reflect<SlowMotion>("SlowMotion")
+      .Base<Component>()
+      .Field<&SlowMotion::scale>("scale")
+      .Field<&SlowMotion::hold>("hold")
+      .Field<&SlowMotion::recover>("recover")
+      .Method<&SlowMotion::Play>("Play");
   Reflect<Asset>("Asset").Base<Object>();
 
   ReflectEnum<Ease>("Ease", {{"Linear", Ease::Linear},          {"InSine", Ease::InSine},

@@ -50,10 +50,18 @@ struct FrameRecord {
   /// the frame waited for it: the frame's cost without the waits of a busy machine. Taken only
   /// while a listener reads the records (the thread's clock costs a system call); 0 otherwise.
   float cpuMilliseconds = 0;
-  int objects = 0;           ///< scene objects alive at the end of the frame, templates included
-  int bodies = 0;            ///< rigid bodies in the physics world (set by the physics service)
-  int drawCalls = 0;         ///< GL draw calls of the picture (set by the graphics service)
-  bool sceneLoaded = false;  ///< a scene replaced the running one in this frame (set by the engine)
+  int objects = 0;  ///< scene objects alive at the end of the frame, templates included
+  int bodies = 0;   ///< rigid bodies in the physics world (set by the physics service)
+  // What GL was asked for the picture (set by the graphics service).
+  int drawCalls = 0;            ///< GL draw calls
+  long long triangles = 0;      ///< triangles of those draw calls, the shadow map's included
+  int stateChanges = 0;         ///< GL state set because a draw needed it different
+  int textureUploads = 0;       ///< textures whose texels went up to GL
+  long long pixels = -1;        ///< samples that passed the depth test on the screen; -1 when not counted
+  long long shadowPixels = -1;  ///< the same in the shadow map
+  long long screenPixels = 0;   ///< the screen's size in pixels
+  int newWays = 0;              ///< ways of drawing the driver first met in this frame
+  bool sceneLoaded = false;     ///< a scene replaced the running one in this frame (set by the engine)
   /// Wall time of each part, by FramePart; what no part claims is the rest of the total.
   std::array<float, kFramePartCount> partMilliseconds{};
   /// The act of the game the frame belongs to, as the act source names it at the frame's end;

@@ -89,8 +89,13 @@ void FrameStatsFile::Write(const FrameRecord& record) {
   for (size_t part = 0; part < kFramePartCount; ++part)
     std::fprintf(file_, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
                  static_cast<double>(record.partMilliseconds[part]));
-  std::fprintf(file_, ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"scene_loaded\":%s}\n", record.objects,
-               record.bodies, record.drawCalls, record.sceneLoaded ? "true" : "false");
+  std::fprintf(file_,
+               ",\"objects\":%d,\"bodies\":%d,\"draw_calls\":%d,\"triangles\":%lld,\"state_changes\":%d,"
+               "\"texture_uploads\":%d,\"pixels\":%lld,\"shadow_pixels\":%lld,\"screen_pixels\":%lld,"
+               "\"new_ways\":%d,\"scene_loaded\":%s}\n",
+               record.objects, record.bodies, record.drawCalls, record.triangles, record.stateChanges,
+               record.textureUploads, record.pixels, record.shadowPixels, record.screenPixels, record.newWays,
+               record.sceneLoaded ? "true" : "false");
   samples_.push_back({record.totalMilliseconds, record.intervalMilliseconds, record.partMilliseconds, ActIndex(act)});
 }
 

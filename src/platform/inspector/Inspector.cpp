@@ -135,6 +135,11 @@ void Inspector::FrameGraph() {
   ImGui::PlotLines("##frame times", graph_.data(), static_cast<int>(graph_.size()), 0, overlay, 0.0f, highest * 1.1f,
                    {ImGui::GetContentRegionAvail().x, 56});
   ImGui::Text("objects %d   bodies %d   draw calls %d", last.objects, last.bodies, last.drawCalls);
+  ImGui::Text("triangles %lld   state changes %d   texture uploads %d", last.triangles, last.stateChanges,
+              last.textureUploads);
+  if (last.pixels >= 0 && last.screenPixels > 0)
+    ImGui::Text("overdraw %.2fx   shadow map %lld pixels",
+                static_cast<double>(last.pixels) / static_cast<double>(last.screenPixels), last.shadowPixels);
 }
 
 void Inspector::RecordingControls() {

@@ -15,12 +15,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Frustum.h"
+#include "platform/render/GlDevice.h"
 #include "platform/render/MeshPass.h"
 
 namespace chimera {
 
 class Camera;
-class GlDevice;
+class Environment;
 class GuiLayer;
 class Light;
 class Renderer;
@@ -74,13 +75,16 @@ class Graphics : public Service {
     int renderers = 0;  // renderers with a mesh to draw
     int culled = 0;     // of those, wholly outside the camera's view
     int batches = 0;    // instanced runs of the 3D scene
-    int drawCalls = 0;  // GL draw calls of the whole frame; 0 without GL
+    DrawCounters gl;    // what GL was asked; all 0 without GL
   };
   const Stats& stats() const { return stats_; }
+  /// Ways of drawing the GL device warmed up; 0 without GL.
+  int waysWarmed() const;
 
  private:
   friend class Renderer;
   friend class Light;
+  friend class Environment;
   struct Item;
   struct CachedBounds {
     uint32_t version;
@@ -92,6 +96,8 @@ class Graphics : public Service {
   void Remove(Renderer& renderer);
   void Add(Light& light);
   void Remove(Light& light);
+  void Add(Environment& environment);
+  void Remove(Environment& environment);
   /// The frame's render phase.
   void Render();
   void PictureSize(int& width, int& height) const;
@@ -110,6 +116,7 @@ class Graphics : public Service {
   bool buildWithoutGl_ = true;
   std::vector<Renderer*> renderers_;
   std::vector<Light*> lights_;
+  std::vector<Environment*> environments_;  // in the order they came on
   int failedPictures_ = 0;
   std::map<int, std::string> screenshots_;
   std::string captureDirectory_;

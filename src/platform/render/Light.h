@@ -14,6 +14,12 @@ class Light : public Component {
   float intensity = 1.0f;
   /// The light every lit surface gets whichever way it faces.
   Color ambientColor{0.35f, 0.35f, 0.38f, 1.0f};
+  /// A real shadow from a map of the light's view over what the camera sees up to
+  /// shadowDistance metres away, cast by every renderer that casts shadows.
+  bool shadows = false;
+  float shadowDistance = 40;
+  /// How much of the light's direct light a shadow takes away, 0 to 1.
+  float shadowStrength = 0.65f;
 
   /// Lights join the graphics service while enabled.
   void OnEnable() override;

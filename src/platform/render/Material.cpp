@@ -8,6 +8,12 @@ std::shared_ptr<Material> Material::MakeCopy() const {
   copy->color = color;
   copy->lit = lit;
   copy->transparent = transparent;
+  copy->toon = toon;
+  copy->rim = rim;
+  copy->outlineWidth = outlineWidth;
+  copy->pattern = pattern;
+  copy->patternColor = patternColor;
+  copy->patternScale = patternScale;
   copy->self_ = copy;
   return copy;
 }

@@ -92,6 +92,19 @@ class Builder {
     }
   }
 
+  /// Pulls every vertex onto the box of half-extents inner, then out by radius along the pull.
+  void RoundOnto(const Vector3& inner, float radius) {
+    for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
+      const Vector3 p = mesh_.vertices[i];
+      const Vector3 core{Mathf::Clamp(p.x, -inner.x, inner.x), Mathf::Clamp(p.y, -inner.y, inner.y),
+                         Mathf::Clamp(p.z, -inner.z, inner.z)};
+      const Vector3 out = (p - core).Normalized();
+      const Vector3 normal = out.SqrMagnitude() > 0 ? out : mesh_.normals[i];
+      mesh_.vertices[i] = core + normal * radius;
+      mesh_.normals[i] = normal;
+    }
+  }
+
   /// Weights every vertex to the two chain nodes around its place along the chain.
   void WeightByChain(int nodeCount) {
     mesh_.boneWeights.resize(mesh_.vertices.size());
@@ -163,6 +176,23 @@ void BuildBox(Builder& b, const Vector3& size) {
     Vector3 centre = Vector3::Scale(n, size) * 0.5f;
     b.Grid(centre - su * 0.5f - sv * 0.5f, su, sv, 1);
   }
+}
+
+// Each face a grid, every point pulled onto the box shrunk by the radius and pushed back out by
+// it along the way it was pulled: flat faces, round edges and corners, smooth normals.
+void BuildRoundedBox(Builder& b, const Vector3& size, float radius, int divisions) {
+  const Vector3 half = size * 0.5f;
+  const Vector3 inner{half.x - radius, half.y - radius, half.z - radius};
+  const Vector3 normals[] = {Vector3::Right(), Vector3::Left(),    Vector3::Up(),
+                             Vector3::Down(),  Vector3::Forward(), Vector3::Back()};
+  for (const Vector3& n : normals) {
+    const Vector3 u = Perpendicular(n);
+    const Vector3 v = Vector3::Cross(n, u);
+    const Vector3 su = Vector3::Scale(u, size), sv = Vector3::Scale(v, size);
+    const Vector3 corner = Vector3::Scale(n, half) - su * 0.5f - sv * 0.5f;
+    b.Grid(corner, su, sv, divisions);
+  }
+  b.RoundOnto(inner, radius);
 }
 
 void BuildSphere(Builder& b, float radius, int segments, int rings) {
@@ -332,12 +362,24 @@ std::string Check(const MeshShape& shape) {
       first(range("segments", shape.segments, 3));
       first(range("rings", shape.rings, 1));
       break;
+    case ShapeKind::RoundedBox: {
+      first(positive("size.x", shape.size.x));
+      first(positive("size.y", shape.size.y));
+      first(positive("size.z", shape.size.z));
+      first(positive("radius", shape.radius));
+      first(range("segments", shape.segments, 2));
+      const float shortest = std::min({shape.size.x, shape.size.y, shape.size.z});
+      if (problem.empty() && shape.radius > shortest * 0.5f)
+        problem = "its radius must be at most half its shortest side, " + Number(shortest * 0.5f) + " (got " +
+                  Number(shape.radius) + ")";
+      break;
+    }
   }
   return problem;
 }
 
 const char* KindName(ShapeKind kind) {
-  static const char* const names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Tube"};
+  static const char* const names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Tube", "RoundedBox"};
   return names[static_cast<int>(kind)];
 }
 
@@ -395,6 +437,9 @@ std::string BuildShapeMesh(const MeshShape& shape, const std::vector<Vector3>& c
     switch (shape.kind) {
       case ShapeKind::Box:
         BuildBox(b, shape.size);
+        break;
+      case ShapeKind::RoundedBox:
+        BuildRoundedBox(b, shape.size, shape.radius, shape.segments);
         break;
       case ShapeKind::Sphere:
         BuildSphere(b, shape.radius, shape.segments, shape.rings);

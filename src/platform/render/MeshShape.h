@@ -14,17 +14,19 @@ namespace chimera {
 
 class Transform;
 
-/// The procedural shapes; a Plane faces +Y, a Cone points up, a Tube follows its nodes.
-enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Cone, Plane, Tube };
+/// The procedural shapes; a Plane faces +Y, a Cone points up, a Tube follows its nodes, a
+/// RoundedBox is a box whose edges and corners are rounded by its radius.
+enum class ShapeKind { Box, Sphere, Capsule, Cylinder, Cone, Plane, Tube, RoundedBox };
 
 /// What to build. Round shapes stand along +Y and are centred on the origin; the offset and
 /// rotation then move the built mesh within its node.
 struct MeshShape {
   /// Which shape; the fields below that it does not use are ignored.
   ShapeKind kind = ShapeKind::Box;
-  /// Box: edge lengths; Plane: extents along X and Z (Y unused).
+  /// Box, RoundedBox: edge lengths; Plane: extents along X and Z (Y unused).
   Vector3 size{1, 1, 1};
-  /// Sphere, Capsule, Cylinder, Cone (base); Tube: at its first node.
+  /// Sphere, Capsule, Cylinder, Cone (base); Tube: at its first node; RoundedBox: of its edges
+  /// (at most half its shortest side).
   float radius = 0.5f;
   /// Tube: at its last node; negative means the same as radius.
   float endRadius = -1.0f;
@@ -32,7 +34,7 @@ struct MeshShape {
   std::vector<float> radii;
   /// Capsule (overall, at least twice the radius), Cylinder, Cone.
   float height = 2.0f;
-  /// Divisions around round shapes, and along each side of a plane.
+  /// Divisions around round shapes, along each side of a plane and of each face of a rounded box.
   int segments = 16;
   /// Divisions from pole to pole (Sphere, Capsule) and along each span between tube nodes.
   int rings = 8;

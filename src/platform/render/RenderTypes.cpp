@@ -3,6 +3,8 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Environment.h"
+#include "platform/render/FlashTint.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -22,11 +24,22 @@ void RegisterRenderTypes() {
       .Field<&Camera::farClipPlane>("farClipPlane")
       .Field<&Camera::backgroundColor>("backgroundColor");
 
+  ReflectEnum<MaterialPattern>("MaterialPattern", {{"None", MaterialPattern::None},
+                                                   {"Gradient", MaterialPattern::Gradient},
+                                                   {"Belly", MaterialPattern::Belly},
+                                                   {"Stripes", MaterialPattern::Stripes},
+                                                   {"Spots", MaterialPattern::Spots}});
   Reflect<Material>("Material")
       .Base<Asset>()
       .Field<&Material::color>("color")
       .Field<&Material::lit>("lit")
-      .Field<&Material::transparent>("transparent");
+      .Field<&Material::transparent>("transparent")
+      .Field<&Material::toon>("toon")
+      .Field<&Material::rim>("rim")
+      .Field<&Material::outlineWidth>("outlineWidth")
+      .Field<&Material::pattern>("pattern")
+      .Field<&Material::patternColor>("patternColor")
+      .Field<&Material::patternScale>("patternScale");
 
   ReflectEnum<ShapeKind>("ShapeKind", {{"Box", ShapeKind::Box},
                                        {"Sphere", ShapeKind::Sphere},
@@ -34,7 +47,8 @@ void RegisterRenderTypes() {
                                        {"Cylinder", ShapeKind::Cylinder},
                                        {"Cone", ShapeKind::Cone},
                                        {"Plane", ShapeKind::Plane},
-                                       {"Tube", ShapeKind::Tube}});
+                                       {"Tube", ShapeKind::Tube},
+                                       {"RoundedBox", ShapeKind::RoundedBox}});
   Reflect<MeshShape>("MeshShape")
       .Field<&MeshShape::kind>("kind")
       .Field<&MeshShape::size>("size")
@@ -62,7 +76,8 @@ void RegisterRenderTypes() {
   Reflect<Renderer>("Renderer")
       .Base<Component>()
       .Field<&Renderer::sharedMaterials>("sharedMaterials", {"materials"})
-      .Field<&Renderer::renderOrder>("renderOrder");
+      .Field<&Renderer::renderOrder>("renderOrder")
+      .Field<&Renderer::castShadows>("castShadows");
   Reflect<MeshFilter>("MeshFilter")
       .Base<Component>()
       .Field<&MeshFilter::shape>("shape")
@@ -79,7 +94,24 @@ void RegisterRenderTypes() {
       .Base<Component>()
       .Field<&Light::color>("color")
       .Field<&Light::intensity>("intensity")
-      .Field<&Light::ambientColor>("ambientColor");
+      .Field<&Light::ambientColor>("ambientColor")
+      .Field<&Light::shadows>("shadows")
+      .Field<&Light::shadowDistance>("shadowDistance")
+      .Field<&Light::shadowStrength>("shadowStrength");
+  Reflect<FlashTint>("FlashTint")
+      .Base<Component>()
+      .Field<&FlashTint::color>("color")
+      .Field<&FlashTint::duration>("duration")
+      .Method<&FlashTint::Play>("Play");
+  Reflect<Environment>("Environment")
+      .Base<Component>()
+      .Field<&Environment::skyTop>("skyTop")
+      .Field<&Environment::skyHorizon>("skyHorizon")
+      .Field<&Environment::skyBottom>("skyBottom")
+      .Field<&Environment::fog>("fog")
+      .Field<&Environment::fogColor>("fogColor")
+      .Field<&Environment::fogStart>("fogStart")
+      .Field<&Environment::fogEnd>("fogEnd");
 }
 
 }  // namespace chimera

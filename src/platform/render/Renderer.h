@@ -18,6 +18,9 @@ class Renderer : public Component {
   std::vector<Ref<Material>> sharedMaterials;
   /// Sorts transparent drawing: a higher order is drawn later, over a lower one.
   int renderOrder = 0;
+  /// Drawn into the light's shadow map (solid, lit materials only); the ground and the road,
+  /// which only receive shadows, say no.
+  bool castShadows = true;
 
   /// The first listed material, or an empty reference.
   Ref<Material> sharedMaterial() const { return sharedMaterials.empty() ? Ref<Material>() : sharedMaterials.front(); }
@@ -46,6 +49,11 @@ class Renderer : public Component {
   void OnDisable() override;
 
  private:
+  friend class Graphics;
+  // Where the graphics service last drew it, to tell a still renderer from a moving one.
+  Matrix4x4 drawnModel_;
+  bool drawnBefore_ = false;
+
   struct HeldCopy {
     std::shared_ptr<Material> copy;
     bool own;  // made by this renderer, not handed over by another

@@ -61,6 +61,16 @@ void FrameTimeReadout::Refresh() {
                   parts[part] / frames);
     text_ += line;
   }
+  // What GL was asked in the last finished frame.
+  const FrameRecord& last = stats.at(stats.size() >= 2 ? stats.size() - 2 : 0);
+  std::snprintf(line, sizeof(line), "\ndraws %d  triangles %lld\nstates %d  uploads %d", last.drawCalls, last.triangles,
+                last.stateChanges, last.textureUploads);
+  text_ += line;
+  if (last.pixels >= 0 && last.screenPixels > 0) {
+    std::snprintf(line, sizeof(line), "\noverdraw %.2fx",
+                  static_cast<double>(last.pixels) / static_cast<double>(last.screenPixels));
+    text_ += line;
+  }
   laidOutPixels_ = 0;  // lay the new text out
 }
 

@@ -40,6 +40,13 @@ void CameraBrain::Shake(float strength) {
   shakeAge_ = 0;
 }
 
+void CameraBrain::Push(float strength) {
+  if (!std::isfinite(strength) || strength <= 0) return;
+  if (pushAge_ < pushTime && strength < pushStrength_) return;
+  pushStrength_ = strength;
+  pushAge_ = 0;
+}
+
 void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
   if (chosen != active_.Get()) {
     active_ = chosen;
@@ -79,6 +86,16 @@ void CameraBrain::Show(VirtualCamera* chosen, float deltaTime) {
     const float fade = shakeStrength_ * (1 - shakeAge_ / shakeTime) * chosen->shakeGain;
     sway_ = Vector3(std::sin(shakeAge_ * 67.0f), std::sin(shakeAge_ * 83.0f + 1.3f), 0) * fade;
     shakeAge_ += deltaTime;
+  }
+  if (pushStrength_ > 0 && pushAge_ < pushTime) {
+    // In over the first fifth, back over the rest.
+    const float t = pushAge_ / pushTime;
+    const float amount =
+        t < 0.2f ? Evaluate(Ease::OutQuad, t / 0.2f) : 1 - Evaluate(Ease::InOutQuad, (t - 0.2f) / 0.8f);
+    sway_ = sway_ + Vector3::Forward() * (pushStrength_ * amount);
+    state.fieldOfView *= 1 - 0.1f * amount;
+    pushAge_ += deltaTime;
+    if (pushAge_ >= pushTime) pushStrength_ = 0;
   }
   transform().SetPositionAndRotation(state.position + state.rotation * sway_, state.rotation);
   if (Camera* camera = gameObject().GetComponent<Camera>()) camera->fieldOfView = state.fieldOfView;

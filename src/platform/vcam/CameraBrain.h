@@ -5,7 +5,8 @@
 // showed at that moment. Without any live virtual camera it leaves the camera where it is.
 // A shake sways the camera on top of what it shows, fading out over shakeTime; the sway is a
 // fixed function of the shake's age, so a run with a fixed frame time shakes the same way every
-// time, and it never enters what a blend starts from.
+// time, and it never enters what a blend starts from. A push moves the camera toward what it
+// shows and narrows its view, quickly in and slowly back, the same way on top of it.
 
 #include "platform/core/Component.h"
 #include "platform/vcam/VirtualCamera.h"
@@ -22,6 +23,13 @@ class CameraBrain : public Component {
   /// Sways the camera by up to strength world units, times the shown camera's shakeGain; a
   /// weaker shake than the one still running is ignored. Bound to event lists.
   void Shake(float strength);
+  /// Seconds a push lasts, in and back; set in the editor.
+  float pushTime = 0.6f;
+
+  /// Moves the camera strength world units toward what it shows and narrows its view by up to
+  /// a tenth, and back, over pushTime; a weaker push than the one still running is ignored.
+  /// Bound to event lists.
+  void Push(float strength);
   /// The sway added this frame, in the camera's own axes; zero without a shake.
   const Vector3& shakeOffset() const { return sway_; }
 
@@ -50,6 +58,8 @@ class CameraBrain : public Component {
   float shakeStrength_ = 0;
   float shakeAge_ = 0;
   Vector3 sway_;
+  float pushStrength_ = 0;
+  float pushAge_ = 0;
 };
 
 }  // namespace chimera

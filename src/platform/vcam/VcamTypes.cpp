@@ -27,7 +27,9 @@ void RegisterVcamTypes() {
       .Base<Component>()
       .Field<&CameraBrain::defaultBlend>("defaultBlend")
       .Field<&CameraBrain::shakeTime>("shakeTime")
-      .Method<&CameraBrain::Shake>("Shake");
+      .Field<&CameraBrain::pushTime>("pushTime")
+      .Method<&CameraBrain::Shake>("Shake")
+      .Method<&CameraBrain::Push>("Push");
   Reflect<FreeFlyCamera>("FreeFlyCamera")
       .Base<Component>()
       .Field<&FreeFlyCamera::isOn>("isOn")

@@ -77,7 +77,7 @@ TEST(MaterialTest, RenderersOfOneShapeAndWayOfDrawingShareOneBatch) {
   EXPECT_EQ(graphics.stats().renderers, 28);
   // Lit boxes in two colours, unlit boxes, and the panes back to front.
   EXPECT_EQ(graphics.stats().batches, 3);
-  EXPECT_EQ(graphics.stats().drawCalls, 0);
+  EXPECT_EQ(graphics.stats().gl.drawCalls, 0);
 }
 
 TEST(MaterialTest, FarAwayShapesAreDrawnCoarserAndUnseenOnesNotAtAll) {
@@ -87,8 +87,9 @@ TEST(MaterialTest, FarAwayShapesAreDrawnCoarserAndUnseenOnesNotAtAll) {
   Material& red = MakeMaterial(engine, "red", Color::Red());
   MeshShape ball;
   ball.kind = ShapeKind::Sphere;
-  ball.segments = 32;
-  ball.rings = 16;
+  // Too big to batch, so moving or not it draws in the one run of its mesh.
+  ball.segments = 48;
+  ball.rings = 24;
   AddShape(engine, "near", ball, red, {0, 0, 5});
   MeshRenderer& far = AddShape(engine, "far", ball, red, {0, 0, 400});
   AddShape(engine, "behind", ball, red, {0, 0, -5});

@@ -236,7 +236,7 @@ TEST_F(PictureTest, OverlayQuadsShareDrawCallsOnlyWhereTheOrderCannotShow) {
   overlay.quads = {quad(0, 0, 10, 10, red), quad(20, 0, 30, 10, blue), quad(40, 0, 50, 10, red),
                    quad(60, 0, 70, 10, blue)};
   Draw();
-  EXPECT_EQ(engine.Get<Graphics>().stats().drawCalls, 2);
+  EXPECT_EQ(engine.Get<Graphics>().stats().gl.drawCalls, 2);
   EXPECT_TRUE(Near(At(45, 5), kRed)) << At(45, 5);
   EXPECT_TRUE(Near(At(65, 5), kBlue)) << At(65, 5);
 
@@ -249,7 +249,7 @@ TEST_F(PictureTest, OverlayQuadsShareDrawCallsOnlyWhereTheOrderCannotShow) {
   EXPECT_TRUE(Near(At(30, 50), kBlue)) << "the blue quad is over the first red one: " << At(30, 50);
   EXPECT_TRUE(Near(At(50, 50), kRed)) << "the last red quad is over the blue one: " << At(50, 50);
   EXPECT_TRUE(Near(At(85, 50), kBlack)) << At(85, 50);
-  EXPECT_EQ(engine.Get<Graphics>().stats().drawCalls, 3);
+  EXPECT_EQ(engine.Get<Graphics>().stats().gl.drawCalls, 3);
 }
 
 TEST_F(PictureTest, ABrokenOverlayTextureIsReportedAndItsQuadsSkipped) {

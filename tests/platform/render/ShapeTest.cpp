@@ -39,6 +39,9 @@ std::vector<ShapeCase> Cases() {
   turned.offset = {1, -2, 0.5f};
   MeshShape tube = Make(ShapeKind::Tube, 0.3f);
   tube.endRadius = 0.1f;
+  MeshShape rounded = Make(ShapeKind::RoundedBox, 0.3f);
+  rounded.size = {1, 2, 3};
+  rounded.segments = 4;
   MeshShape perNode = Make(ShapeKind::Tube);
   perNode.radii = {0.2f, 0.3f, 0.2f};
   return {
@@ -49,6 +52,7 @@ std::vector<ShapeCase> Cases() {
       {"capsule without a straight part", Make(ShapeKind::Capsule, 0.5f, 1.0f), {}},
       {"cylinder", Make(ShapeKind::Cylinder), {}},
       {"cone", Make(ShapeKind::Cone), {}},
+      {"rounded box", rounded, {}},
       {"plane", Make(ShapeKind::Plane), {}, false, false},
       {"tapering straight tube", tube, {{0, 0, 0}, {0, 1, 0}, {0, 2.5f, 0}}},
       {"bent tube", perNode, {{0, 0, 0}, {0, 1, 0}, {0.5f, 2, 0.3f}}, true, false},
