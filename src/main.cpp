@@ -78,7 +78,7 @@ int Bake(const std::string& assets) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int RunGame(int argc, char** argv) {
   using namespace chimera;
   GameOptions options;
   std::string error;
@@ -194,4 +194,9 @@ int main(int argc, char** argv) {
     return 0;
   });
   return app.Run();
+}
+
+int main(int argc, char** argv) {
+  // In a browser a game that starts never comes back here, so what does is an early end.
+  return chimera::Application::ReportExit(RunGame(argc, argv));
 }

@@ -4,6 +4,7 @@
 #include "flow/BlobShadow.h"
 #include "flow/Body.h"
 #include "flow/GameAnalytics.h"
+#include "flow/HapticCue.h"
 #include "flow/LevelLabel.h"
 #include "flow/LevelManager.h"
 #include "flow/LoadingSceneManager.h"
@@ -145,6 +146,7 @@ void RegisterFlowTypes() {
       .Field<&SwitchLabel::captionSeconds>("captionSeconds")
       .Method<&SwitchLabel::Toggle>("Toggle");
   Reflect<SoundCue>("SoundCue").Base<Component>().Method<&SoundCue::Play>("Play");
+  Reflect<HapticCue>("HapticCue").Base<Component>().Method<&HapticCue::Pulse>("Pulse");
   Reflect<TapTrigger>("TapTrigger").Base<Component>().Field<&TapTrigger::onTap>("onTap");
   Reflect<UIManager>("UIManager")
       .Base<Component>()

@@ -1,6 +1,8 @@
 // The fight operations of the level manager: the start of the fight, the hits both ways, the
 // loss, and the win through the final punch and the run-out.
 
+#include <algorithm>
+
 #include "body/ReferenceBody.h"
 #include "common/Switch.h"
 #include "fight/FinalWall.h"
@@ -16,6 +18,10 @@ namespace chimera {
 
 namespace {
 constexpr const char* kLevelKey = "level";
+
+// A stored number below zero can only come from a damaged store: it counts as no level won, in
+// what is reported and in what a win writes back.
+int LevelsWon(const Settings& settings) { return std::max(0, settings.GetInt(kLevelKey, 0)); }
 }  // namespace
 
 void LevelManager::PlayerReachedEnd() {
@@ -73,8 +79,7 @@ void LevelManager::DamagePlayer(float dm) {
     ragdoll.ActivateRagdoll();
     ragdoll.AddForceToRagdoll();
   }
-  if (GameAnalytics::instance)
-    GameAnalytics::instance->OnLevelFail(engine().Get<Settings>().GetInt(kLevelKey, 0), nullptr);
+  if (GameAnalytics::instance) GameAnalytics::instance->OnLevelFail(LevelsWon(engine().Get<Settings>()), nullptr);
   GameOver();
 }
 
@@ -111,8 +116,9 @@ void LevelManager::EnemyReachedEnd() {
   if (UIManager::instance) UIManager::instance->ShowGameWinPanel();
   Settings& settings = engine().Get<Settings>();
   // The count is raised where it is stored, in one step with its read: another copy of the game
-  // may have won meanwhile, and its wins count too. It stops at the largest number the store holds.
-  const int won = settings.Add(kLevelKey, 1);
+  // may have won meanwhile, and its wins count too. It stops at the largest number the store
+  // holds, and a count below zero starts again from 0.
+  const int won = settings.Add(kLevelKey, 1, 0);
   if (GameAnalytics::instance) GameAnalytics::instance->OnLevelComplete(won, nullptr);
   GameWin.Invoke();
   PrepareReload();

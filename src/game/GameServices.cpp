@@ -8,6 +8,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/FrameStatsFile.h"
 #include "platform/core/OutputFile.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/JsonContentLoader.h"
@@ -101,6 +102,7 @@ bool InstallGameServices(Engine& engine, const GameOptions& options, std::string
   DefineGameSounds(audio);
   // For this run only: the stored switch is left as it is.
   if (options.mute) audio.SetMuted(true);
+  engine.EmplaceService<Haptics>();
   Tweens::Of(engine);
   // A font the player names must be there; one that proves damaged is a warning, as the system's is.
   if (options.font.empty())

@@ -16,7 +16,8 @@ class Settings;
 std::string AssetsDirectory(const GameOptions& options);
 
 /// Adds input (replayed, scripted for the autoplay, or left for the window's live input),
-/// settings, the SDK, physics, tweens, the overlay and the content loader with its scene list.
+/// settings, the SDK, physics, sound, vibration, tweens, the overlay and the content loader with
+/// its scene list.
 /// False with the reason when something the options name cannot be used; contentError tells
 /// whether the reason is broken content.
 bool InstallGameServices(Engine& engine, const GameOptions& options, std::string& error, bool& contentError);

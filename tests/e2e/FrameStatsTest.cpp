@@ -28,6 +28,7 @@ TEST(FrameStatsTest, EveryFrameHasOneLineWithItsPartsWithinItsTotalAndTheSummary
   std::vector<std::string> acts;      // in the order first played
   std::vector<std::string> switches;  // "act frame" of each frame that switched scenes
   int firstAssembly = 0;
+  double previousTotal = 0;
   while (std::getline(lines, line)) {
     ++frames;
     const nlohmann::json record = nlohmann::json::parse(line, nullptr, false);
@@ -43,6 +44,13 @@ TEST(FrameStatsTest, EveryFrameHasOneLineWithItsPartsWithinItsTotalAndTheSummary
     // Each figure is printed to 0.0001 ms, so their sum may pass the total by that rounding only.
     EXPECT_LE(parts, total + 0.001) << line;
     EXPECT_GE(record.at("cpu").get<double>(), 0) << line;
+    // The time from the frame before began holds all of that frame.
+    const double interval = record.at("interval").get<double>();
+    if (frames == 1)
+      EXPECT_EQ(interval, 0) << line;
+    else
+      EXPECT_GE(interval, previousTotal - 0.001) << line;
+    previousTotal = total;
     const std::string act = record.at("act").get<std::string>();
     if (record.at("scene_loaded").get<bool>()) switches.push_back(act + " " + std::to_string(frames));
     if (acts.empty() || acts.back() != act) acts.push_back(act);
@@ -56,8 +64,12 @@ TEST(FrameStatsTest, EveryFrameHasOneLineWithItsPartsWithinItsTotalAndTheSummary
 
   EXPECT_NE(result.output.find("frame figures of " + std::to_string(frames) + " frames"), std::string::npos)
       << result.output;
-  for (const std::string& act : acts)
+  for (const std::string& act : acts) {
     EXPECT_NE(result.output.find("\n" + act + " "), std::string::npos) << act << "\n" << result.output;
+    EXPECT_NE(result.output.find("\n" + act + std::string(10 - act.size(), ' ') + " between frames"), std::string::npos)
+        << act << "\n"
+        << result.output;
+  }
   EXPECT_EQ(result.output.find("run-out "), std::string::npos) << "no act that was not played";
 }
 

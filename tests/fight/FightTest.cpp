@@ -122,8 +122,10 @@ TEST(FightOutcomeTest, TheStoredLevelIsReportedAndRaisedOnlyByAWin) {
     int reported;
     int after;
   };
-  // The count of levels won stops at the largest number the store keeps rather than wrap.
-  const Case cases[] = {{7, true, 7, 8}, {7, false, 7, 7}, {INT_MAX, true, INT_MAX, INT_MAX}};
+  // The count of levels won stops at the largest number the store keeps rather than wrap; a
+  // negative one, from a damaged store, counts as none won, and a win writes 1, not -2.
+  const Case cases[] = {
+      {7, true, 7, 8}, {7, false, 7, 7}, {INT_MAX, true, INT_MAX, INT_MAX}, {-3, true, 0, 1}, {-3, false, 0, -3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.stored) + (c.win ? " win" : " loss"));
     FightFixture fixture;

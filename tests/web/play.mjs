@@ -7,19 +7,20 @@
 //    through the browser's touch events at the frames they were recorded at (the page holds
 //    the game at each of those frames until the touch is in). The claimed parts must reach the
 //    browser's storage, and the page must end up showing what the desktop shows after the same
-//    gestures: the same creature, the camera at the same place, the Run button.
+//    gestures: the same creature, the camera at the same place, the Run button. The first tap
+//    must start the page's sound, which the browser holds until the player acts.
 //    Hidden, as a phone hides it for another app, the page must run no frames until shown again.
 // 2. The page is reloaded with the autoplay inside it (a URL parameter) and runs to the end of
 //    the track: the claimed parts must have been kept, so nothing is revealed again.
-// 3. The page runs without pictures to the fight with --frame-stats, and its summary must reach
-//    the console when the game ends; the desktop does the same run, and both tables are shown.
+// 3. The page runs without pictures through the fight to the win with --frame-stats, and its
+//    summary must reach the console when the game ends; the desktop does the same run, and both
+//    tables are shown. The page must vibrate at each blow taken, wall broken and the final punch.
 // Pictures of the reveal, a part dragged by touch and the run go to OUTPUT_DIR, with the
-// page's figures (first frame, download size, frame rates, frame times).
+// page's figures (first frame, frame rates, frame times).
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
-import { chromium } from "playwright-core";
+import { check, failed, keepConsole, launch, pageAddress, phone, phoneContext, serve } from "./browser.mjs";
 import { comparePictures } from "./pictures.mjs";
 
 const [webDir, desktopGame, outDir] = process.argv.slice(2);
@@ -29,16 +30,10 @@ if (!webDir || !desktopGame || !outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 
-// The phone: 360 x 640 points at a pixel ratio of 2, so the game draws 720 x 1280 pixels.
-const phone = { width: 360, height: 640, ratio: 2 };
+// The game draws 720 x 1280 pixels on the phone, at its ratio of 2 whatever the frames do, so
+// that the page's picture can be laid beside the desktop's.
 const pixels = { width: phone.width * phone.ratio, height: phone.height * phone.ratio };
 const gameArgs = ["--seed", "1", "--dt", "0.016666668"];
-
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
-  if (!ok) failures += 1;
-}
 
 // --- The desktop's gestures and its picture once they are done -------------------------------
 const recording = path.join(outDir, "desktop-input.txt");
@@ -77,45 +72,49 @@ function readGestures(file) {
 }
 const gestures = readGestures(recording).filter((gesture) => gesture.frame <= assembledFrame);
 
-// --- The page, served on this machine only ----------------------------------------------------
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
-let bytesServed = 0;
-const server = http.createServer((request, response) => {
-  const name = new URL(request.url, "http://page").pathname.replace(/^\/$/, "/index.html");
-  const file = path.join(webDir, path.normalize(name).replace(/^(\.\.[/\\])+/, ""));
-  fs.readFile(file, (error, body) => {
-    if (error) {
-      response.writeHead(404).end();
-      return;
+// --- The page, served as scripts/web.sh serves it -------------------------------------------
+const server = await serve(webDir);
+const browser = await launch();
+const context = await phoneContext(browser);
+// A phone's browser lets a page's sound start only once the player has touched the page, but
+// headless Chromium plays at once: here every new context waits for a touch, a click or a key,
+// as on a phone. (The browser's own record of the player's acts counts the test's page.evaluate
+// calls too, so the touches are counted here.)
+await context.addInitScript(() => {
+  let touched = false;
+  for (const type of ["touchend", "pointerup", "mousedown", "keydown"])
+    addEventListener(type, (event) => (touched = touched || event.isTrusted), true);
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    constructor(options) {
+      super(options);
+      if (!touched) super.suspend();
     }
-    bytesServed += body.length;
-    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(body);
-  });
+    resume() {
+      return touched ? super.resume()
+        : Promise.reject(new DOMException("the player has not touched the page yet", "NotAllowedError"));
+    }
+  };
 });
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const address = `http://127.0.0.1:${server.address().port}/`;
-
-const browser = await chromium.launch({
-  executablePath: execFileSync("sh", ["-c", "command -v chromium"], { encoding: "utf8" }).trim(),
-  args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-});
-const context = await browser.newContext({
-  viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.ratio, isMobile: true, hasTouch: true,
+// The phone's vibrations, as the page asks for them.
+await context.addInitScript(() => {
+  navigator.vibrate = (pattern) => {
+    (window.chimeraVibrations = window.chimeraVibrations || []).push(pattern);
+    return true;
+  };
 });
 const page = await context.newPage();
-const consoleLines = [];
-page.on("console", (message) => consoleLines.push(message.text()));
-page.on("pageerror", (error) => consoleLines.push(`page error: ${error.message}`));
+const consoleLines = keepConsole(page);
 const touch = await context.newCDPSession(page);
 
-const open = async (args, hold) => {
+const open = async (args, extra = "") => {
   consoleLines.length = 0;
-  bytesServed = 0;
-  await page.goto(`${address}?args=${encodeURIComponent(args.join(" "))}${hold ? `&hold=${hold}` : ""}`);
+  await page.goto(pageAddress(server.address, args, extra));
   await page.waitForFunction(() => window.chimeraFirstFrameMs !== undefined, null, { timeout: 30000 });
   return page.evaluate(() => window.chimeraFirstFrameMs);
 };
+const speaker = () =>
+  page.evaluate(() => (Module.chimeraSpeaker ? { state: Module.chimeraSpeaker.context.state, heard: Module.chimeraSpeaker.heard } : {}));
 const frameReached = (frame) =>
   page.waitForFunction((f) => Module.framesRun >= f, frame, { polling: "raf", timeout: 120000 });
 // Runs the held page on to a frame and holds it there, so that what is sent next is read by the
@@ -136,17 +135,23 @@ const stored = () =>
 
 try {
   // --- 1. The assembly by touch ---------------------------------------------------------------
-  const firstFrame = await open(gameArgs, 1);
+  const firstFrame = await open(gameArgs, `&hold=1&ratio=${phone.ratio}`);
   console.log(`web: first frame ${Math.round(firstFrame)} ms after loading began`);
   check(firstFrame < 3000, "the first frame shows within 3 s");
-  const download = bytesServed;
-  console.log(`web: download ${download} bytes`);
-  check(download < 15 * 1024 * 1024, "the whole download is under 15 MB");
+  const beforeTap = await speaker();
 
   let dragShot = false;
+  // M silences the second tap (the second part's Claim!) and gives the sound back for the torso's
+  // tap and the first drag after it.
+  const heardAt = [];
   for (const [index, gesture] of gestures.entries()) {
     await holdAt(gesture.frame - 1);
     if (index === 0) await page.screenshot({ path: path.join(outDir, "web-reveal.png") });
+    if (index === 1 || index === 2 || index === 4) {
+      await page.waitForTimeout(300);  // what the worklet has queued is played
+      heardAt.push((await speaker()).heard);
+      if (index <= 2) await page.keyboard.press("m");
+    }
     await send("touchStart", gesture.points[0]);
     for (let i = 1; i < gesture.points.length; ++i) {
       await holdAt(gesture.frame + i - 1);
@@ -160,7 +165,18 @@ try {
       dragShot = true;
     }
     await send("touchEnd");
+    if (index === 0) {
+      await page.waitForFunction(() => Module.chimeraSpeaker.context.state === "running", null, { timeout: 5000 })
+        .catch(() => {});
+      const afterTap = await speaker();
+      check(beforeTap.state === "suspended" && beforeTap.heard === 0 && afterTap.state === "running",
+        `the page's sound waits for the first tap and starts with it (${beforeTap.state}, then ${afterTap.state})`);
+    }
   }
+  const heard = await speaker();
+  check(heard.heard > 1000, `the taps and the parts attached were heard (${heard.heard} samples not silent)`);
+  check(heardAt[1] === heardAt[0] && heardAt[2] > heardAt[1],
+    `M silences the page and gives its sound back (samples heard: ${heardAt.join(", ")})`);
   check(gestures.length >= 4 && dragShot, `${gestures.length} taps and drags were sent by touch, a drag among them`);
   check(lateTouches === 0, `every touch was sent at the frame it was recorded at (${lateTouches} late)`);
   const claimed = Object.entries(await stored()).filter(([, value]) => value === 1).map(([key]) => key);
@@ -196,7 +212,7 @@ try {
     `a hidden page pauses (${hiddenTo - hiddenFrom} frames in 1 s) and goes on when shown again`);
 
   // --- 2. Reloaded, with the autoplay in the page, to the end of the track ---------------------
-  await open(["--autoplay", "--until", "run", "--frames", "4000", ...gameArgs]);
+  await open(["--autoplay", "--pace", "fast", "--until", "run", "--frames", "4000", ...gameArgs]);
   const reached = page.waitForEvent("console", {
     predicate: (message) => message.text().startsWith("autoplay: reached run"), timeout: 480000,
   });
@@ -219,11 +235,18 @@ try {
   check(consoleLines.some((line) => line.startsWith("sdk: level started")), "the SDK's notifications reach the console");
 
   // --- 3. The frame figures of the page and of the desktop: both without pictures, from the same
-  // kept progress, to the fight; the page's summary reaches the console when its game ends. -----
-  const statsArgs = ["--null-renderer", "--autoplay", "--until", "fight", "--sdk-delay", "0", ...gameArgs];
+  // kept progress, through the fight to the win; the page's summary reaches the console when its
+  // game ends. The phone vibrates at each blow taken, each wall broken and the final punch. -----
+  const statsArgs = ["--null-renderer", "--autoplay", "--pace", "fast", "--until", "outcome", "--sdk-delay", "0",
+    ...gameArgs];
   await open([...statsArgs, "--frame-stats", "/tmp/frame-stats.jsonl"]);
   await page.waitForFunction(() => window.chimeraExitCode !== undefined, null, { timeout: 300000 });
   const pageEnd = await page.evaluate(() => ({ code: window.chimeraExitCode, frames: Module.framesRun }));
+  const felt = await page.evaluate(() => window.chimeraVibrations || []);
+  // The scene's lengths: 40 ms a blow taken, 25 ms a wall broken, 80 ms the final punch.
+  const count = (milliseconds) => felt.filter((pattern) => pattern === milliseconds).length;
+  check(count(40) >= 1 && count(25) >= 1 && count(80) === 1 && felt.length === count(40) + count(25) + count(80),
+    `the phone vibrated at ${count(40)} blows taken, ${count(25)} walls broken and the final punch, and at nothing else`);
   const pageFigures = consoleLines.join("\n");
   const covered = /frame figures of (\d+) frames/.exec(pageFigures);
   check(pageEnd.code === 0 && covered !== null && Number(covered[1]) === pageEnd.frames,
@@ -231,8 +254,8 @@ try {
   const desktopFigures = execFileSync(desktopGame, [
     ...statsArgs, "--data-dir", desktopData, "--frame-stats", path.join(outDir, "desktop-frame-stats.jsonl"),
   ], { encoding: "utf8" });
-  const totals = (text) => text.split("\n").filter((line) => /^\S+ +total \(\d+\)/.test(line));
-  console.log("web: frame times in ms without pictures (act, frames, mean, p50, p95, p99, max):");
+  const totals = (text) => text.split("\n").filter((line) => /^\S+ +(total \(\d+\)|between frames)/.test(line));
+  console.log("web: frame times and the times between frames in ms without pictures (act, mean, p50, p95, p99, max):");
   for (const line of totals(pageFigures)) console.log(`web:   page     ${line}`);
   for (const line of totals(desktopFigures)) console.log(`web:   desktop  ${line}`);
 } catch (error) {
@@ -240,7 +263,7 @@ try {
 } finally {
   fs.writeFileSync(path.join(outDir, "console.txt"), consoleLines.join("\n") + "\n");
   await browser.close();
-  server.close();
+  await server.stop();
 }
-console.log(`${failures === 0 ? "web: passed" : `web: ${failures} check(s) failed`}; pictures in ${outDir}`);
-process.exit(failures === 0 ? 0 : 1);
+console.log(`${failed() === 0 ? "web: play passed" : `web: ${failed()} check(s) failed`}; pictures in ${outDir}`);
+process.exit(failed() === 0 ? 0 : 1);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser test of the web build, run by CTest:  tests/web/run.sh DESKTOP_CHIMERA OUTPUT_DIR
 # Where the web toolchain is not installed (scripts/setup-web.sh installs it) it says so and is
-# skipped; otherwise it builds the web preset and plays it in headless Chromium.
+# skipped; otherwise it builds the web preset, checks the page around the game (shell.mjs) and
+# plays it (play.mjs) in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 for tool in emcc chromium node npm; do
@@ -15,4 +16,7 @@ scripts/setup-web.sh
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 cmake --preset web >/dev/null
 cmake --build --preset web >/dev/null
-exec node tests/web/play.mjs build/web "$1" "$2"
+status=0
+node tests/web/shell.mjs build/web "$2" || status=1
+node tests/web/play.mjs build/web "$1" "$2" || status=1
+exit $status

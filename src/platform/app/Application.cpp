@@ -237,6 +237,8 @@ int Application::Run() {
   return Finish();
 }
 
+int Application::ReportExit(int status) { return status; }
+
 bool Application::RunFrame() {
   if (stopSignalled) closeRequested_ = true;
   if (!KeepRunning()) return false;

@@ -74,6 +74,10 @@ class Application {
   /// Frees the window and the GL context; the engine stays and can go on without them.
   void Close();
 
+  /// The run's exit status, given where main returns: in a browser main returns only when the
+  /// game stopped before its loop began (the page runs the loop), so the page is told too.
+  static int ReportExit(int status);
+
   /// Called once the loop has ended and the window is closed, with the engine's exit code; what
   /// it returns is the run's exit status. What the game does at its end goes here, so that it
   /// happens in a browser too, where nothing after Run is reached.

@@ -487,6 +487,10 @@ void Engine::Frame(float realDeltaSeconds) {
   float unscaled = std::min(realDeltaSeconds, time_.maximumDeltaTime);
   time_.frameCount += 1;
   FrameRecord& record = frameStats_.Begin(time_.frameCount, realDeltaSeconds);
+  if (lastFrameBegin_ != FrameStats::Clock::time_point{})
+    record.intervalMilliseconds =
+        static_cast<float>(std::chrono::duration<double, std::milli>(begin - lastFrameBegin_).count());
+  lastFrameBegin_ = begin;
   time_.unscaledDeltaTime = unscaled;
   time_.deltaTime = unscaled * time_.timeScale;
   time_.time += time_.deltaTime;

@@ -306,7 +306,8 @@ class Engine {
   size_t keptByLastLoad_ = 0;
   FrameStats frameStats_;
   std::unique_ptr<PreparedScene> prepared_;
-  double buildCpuMilliseconds_ = 0;  // CPU time of the build ahead's thread in the running frame
+  double buildCpuMilliseconds_ = 0;                 // CPU time of the build ahead's thread in the running frame
+  FrameStats::Clock::time_point lastFrameBegin_{};  // of the frame before the running one
   uint64_t seed_ = 1;
   bool paused_ = false;
   float fixedFrameTime_ = 0;

@@ -43,6 +43,9 @@ struct FrameRecord {
   float updateMilliseconds = 0;  ///< wall time from reading input to the last LateUpdate
   float renderMilliseconds = 0;  ///< wall time of the render phase
   float totalMilliseconds = 0;   ///< wall time of the whole frame, cleanup included
+  /// Wall time from the start of the frame before to this one's: how often frames are shown
+  /// (a display's refresh, a browser's animation frames); 0 for the first frame.
+  float intervalMilliseconds = 0;
   /// CPU time the frame took on the game thread, and on the thread of a scene built ahead while
   /// the frame waited for it: the frame's cost without the waits of a busy machine. Taken only
   /// while a listener reads the records (the thread's clock costs a system call); 0 otherwise.

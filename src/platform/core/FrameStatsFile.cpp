@@ -69,18 +69,19 @@ unsigned FrameStatsFile::ActIndex(const char* act) {
 void FrameStatsFile::Write(const FrameRecord& record) {
   if (!file_.isOpen()) return;
   const char* act = record.act ? record.act : "";
-  samples_.push_back({record.totalMilliseconds, record.partMilliseconds, ActIndex(act)});
+  samples_.push_back({record.totalMilliseconds, record.intervalMilliseconds, record.partMilliseconds, ActIndex(act)});
   const double at = std::chrono::duration<double, std::milli>(FrameStats::Clock::now() - created_).count();
   char text[160];
   line_.clear();
   // Each piece is short; one cut at the buffer's end would show as a line that does not parse.
   auto add = [&](int length) { line_.append(text, static_cast<size_t>(std::clamp<int>(length, 0, sizeof text - 1))); };
   add(std::snprintf(text, sizeof text,
-                    "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"total\":%.4f,\"cpu\":%.4f,\"update\":%.4f,"
-                    "\"render\":%.4f",
+                    "{\"frame\":%d,\"act\":\"%s\",\"at\":%.3f,\"dt\":%.6f,\"interval\":%.4f,\"total\":%.4f,"
+                    "\"cpu\":%.4f,\"update\":%.4f,\"render\":%.4f",
                     record.frame, act, at, static_cast<double>(record.deltaSeconds),
-                    static_cast<double>(record.totalMilliseconds), static_cast<double>(record.cpuMilliseconds),
-                    static_cast<double>(record.updateMilliseconds), static_cast<double>(record.renderMilliseconds)));
+                    static_cast<double>(record.intervalMilliseconds), static_cast<double>(record.totalMilliseconds),
+                    static_cast<double>(record.cpuMilliseconds), static_cast<double>(record.updateMilliseconds),
+                    static_cast<double>(record.renderMilliseconds)));
   for (size_t part = 0; part < kFramePartCount; ++part)
     add(std::snprintf(text, sizeof text, ",\"%s\":%.4f", FramePartName(static_cast<FramePart>(part)),
                       static_cast<double>(record.partMilliseconds[part])));
@@ -122,6 +123,9 @@ void FrameStatsFile::LogSummary() {
     };
     const std::string label = std::string("total (") + std::to_string(frames) + ")";
     log.Info(Row(name, label.c_str(), figures([](const Sample& s) { return s.total; })));
+    // Beside the frames' own time, how far apart they were shown: a browser's animation frames,
+    // a display's refresh, or the game's time where nothing waits for either.
+    log.Info(Row(name, "between frames", figures([](const Sample& s) { return s.interval; })));
     for (size_t part = 0; part < kFramePartCount; ++part)
       log.Info(Row(name, FramePartName(static_cast<FramePart>(part)),
                    figures([part](const Sample& s) { return s.parts[part]; })));

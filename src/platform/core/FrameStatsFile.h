@@ -1,12 +1,13 @@
 #pragma once
 // The frame figures of a whole run: every frame's record as one JSON line in a file, written as
-// the frame ends, and a summary per act (mean, p50, p95, p99 and max of the total and of each
-// part) through the log at the end, so that any build can show it where its log goes.
+// the frame ends, and a summary per act (mean, p50, p95, p99 and max of the total, of the time
+// between frames and of each part) through the log at the end, so that any build can show it
+// where its log goes.
 //
-// A line: {"frame":N,"act":"run","at":MS,"dt":S,"total":MS,"update":MS,"render":MS,"components":MS,...,
-// "objects":N,"bodies":N,"draw_calls":N}, times in milliseconds, one field per FramePart; "at" is
-// when the frame ended, counted from the making of this service (at start-up, before the first
-// scene is loaded).
+// A line: {"frame":N,"act":"run","at":MS,"dt":S,"interval":MS,"total":MS,"update":MS,"render":MS,
+// "components":MS,...,"objects":N,"bodies":N,"draw_calls":N}, times in milliseconds, one field
+// per FramePart; "at" is when the frame ended, counted from the making of this service (at
+// start-up, before the first scene is loaded).
 
 #include <array>
 #include <string>
@@ -39,6 +40,7 @@ class FrameStatsFile : public Service {
   /// One frame as the summary needs it.
   struct Sample {
     float total;                               // milliseconds
+    float interval;                            // milliseconds since the frame before began
     std::array<float, kFramePartCount> parts;  // milliseconds
     unsigned act;                              // into acts_
   };

@@ -1,5 +1,6 @@
 #include "platform/settings/Settings.h"
 
+#include <algorithm>
 #include <map>
 #include <system_error>
 #include <utility>
@@ -54,19 +55,19 @@ bool Settings::Save() {
   return true;
 }
 
-int Settings::Add(const std::string& key, int amount) {
+int Settings::Add(const std::string& key, int amount, int least) {
   auto [entry, added] = values_.try_emplace(key, Entry{0, false});
   std::string error;
   if (Save() && (file_ || OpenFile(false))) {
     int before = 0;
-    if (file_->Add(key, amount, before, error)) {
+    if (file_->Add(key, amount, least, before, error)) {
       if (entry->second.unsaved) --unsavedCount_;
       entry->second = Entry{SaturatingAdd(before, amount), false};
       return before;
     }
     KeepInMemory("saving to " + filePath_.string() + " failed (" + error + ")");
   }
-  const int before = entry->second.value;
+  const int before = std::max(entry->second.value, least);
   entry->second.value = SaturatingAdd(before, amount);
   MarkUnsaved(entry->second);
   return before;

@@ -5,6 +5,7 @@
 // store that cannot be written keeps its values in memory. Each problem is one warning, never a
 // crash.
 
+#include <climits>
 #include <cstddef>
 #include <filesystem>
 #include <memory>
@@ -36,8 +37,10 @@ class Settings : public Service {
   /// Adds amount to the value the file holds under the key, reading and writing it in one
   /// transaction so that what other copies of the game saved meanwhile counts, and saves it at
   /// once with every other unsaved value; the sum stops at the range of an int. Returns the
-  /// value the key held before. A store kept in memory adds to its own value.
-  int Add(const std::string& key, int amount);
+  /// value the key held before. A stored value below least counts as least, in the sum and in
+  /// what is returned (a count that a damaged store holds negative starts again from 0). A store
+  /// kept in memory adds to its own value.
+  int Add(const std::string& key, int amount, int least = INT_MIN);
   /// Reads the stored values again, so that what other copies of the game saved is seen; values
   /// written here and not saved yet stay as they are.
   void Reload();

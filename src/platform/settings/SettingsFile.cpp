@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -196,7 +197,7 @@ bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values,
   });
 }
 
-bool SettingsFile::Add(const std::string& key, int amount, int& before, std::string& error) {
+bool SettingsFile::Add(const std::string& key, int amount, int least, int& before, std::string& error) {
   return InTransaction(error, [&] {
     sqlite3_reset(select_);
     if (sqlite3_bind_text64(select_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
@@ -212,8 +213,8 @@ bool SettingsFile::Add(const std::string& key, int amount, int& before, std::str
       return false;
     }
     sqlite3_reset(select_);
-    before = value;
-    return Store(key, SaturatingAdd(value, amount));
+    before = std::max(value, least);
+    return Store(key, SaturatingAdd(before, amount));
   });
 }
 

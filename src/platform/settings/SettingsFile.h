@@ -48,8 +48,9 @@ class SettingsFile {
   bool Write(const std::vector<std::pair<std::string, int>>& values, std::string& error);
   /// Adds amount to the value stored under key (0 when it has none) by SaturatingAdd, in one
   /// transaction with its read, so that what another copy of the game stored meanwhile counts.
-  /// On true the sum is durable and before holds the value it replaced.
-  bool Add(const std::string& key, int amount, int& before, std::string& error);
+  /// A stored value below least counts as least. On true the sum is durable and before holds the
+  /// value it replaced, least at the least.
+  bool Add(const std::string& key, int amount, int least, int& before, std::string& error);
   /// Every stored value that is a 32-bit integer, as they are now.
   bool ReadAll(std::map<std::string, int>& values, std::string& error);
 

@@ -28,7 +28,7 @@ void FrameTimeReadout::Refresh() {
   // The running frame is not finished; the readout sums up those before it. Frame times add up
   // in floats, so a sum a hair short of the second already holds it.
   totals_.clear();
-  double total = 0;
+  double total = 0, between = 0;
   std::array<double, kFramePartCount> parts{};
   float seconds = 0;
   for (size_t i = stats.size() >= 1 ? stats.size() - 1 : 0; i-- > 0 && seconds < kWindowSeconds * 0.999f;) {
@@ -36,6 +36,7 @@ void FrameTimeReadout::Refresh() {
     seconds += std::max(record.deltaSeconds, 1e-4f);
     totals_.push_back(record.totalMilliseconds);
     total += record.totalMilliseconds;
+    between += record.intervalMilliseconds;
     for (size_t part = 0; part < kFramePartCount; ++part) parts[part] += record.partMilliseconds[part];
   }
   if (totals_.empty()) {
@@ -49,6 +50,12 @@ void FrameTimeReadout::Refresh() {
   std::snprintf(line, sizeof(line), "frame %.2f ms mean, %.2f ms p95 (%d frames)", total / frames,
                 static_cast<double>(totals_[rank]), static_cast<int>(totals_.size()));
   text_ = line;
+  // How far apart the frames were shown, beside what they cost: in a browser the drawing's
+  // cost shows only here, as the GPU works after the frame has returned.
+  const double meanBetween = between / frames;
+  std::snprintf(line, sizeof(line), "\nshown every %.2f ms (%.0f a second)", meanBetween,
+                meanBetween > 0 ? 1000.0 / meanBetween : 0.0);
+  text_ += line;
   for (size_t part = 0; part < kFramePartCount; ++part) {
     std::snprintf(line, sizeof(line), "\n%s %.2f ms", FramePartName(static_cast<FramePart>(part)),
                   parts[part] / frames);

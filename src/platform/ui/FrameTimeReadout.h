@@ -1,6 +1,7 @@
 #pragma once
 // The frame-time readout a developer switches on in a window (F3): the mean and the 95th
-// percentile of the frames of the last second, and the mean of each part of them, written by
+// percentile of the frames of the last second, how far apart they were shown, and the mean of
+// each part of them, written by
 // the overlay in the top-left corner over everything else.
 
 #include <string>

@@ -20,6 +20,7 @@ TEST_F(FrameTimeReadoutTest, ShowsTheLastSecondOfFinishedFramesWithEveryPartOver
   Frame();
   // At 60 frames a second, the last second is 60 frames.
   EXPECT_NE(readout.text().find("ms p95 (60 frames)"), std::string::npos) << readout.text();
+  EXPECT_NE(readout.text().find("\nshown every "), std::string::npos) << readout.text();
   for (size_t part = 0; part < kFramePartCount; ++part)
     EXPECT_NE(readout.text().find(FramePartName(static_cast<FramePart>(part))), std::string::npos) << readout.text();
   ASSERT_GT(drawList.quads.size(), 10u);

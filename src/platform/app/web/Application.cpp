@@ -1,7 +1,8 @@
 // The application in a browser: the page's canvas is the window. WebGL 2 through Emscripten's
-// HTML5 API, the page's pointer, touch, key and visibility events, and the browser's
-// animation-frame loop in place of SDL's. The canvas is as big as the page shows it times the
-// device pixel ratio, so the overlay scales to the phone's real pixels as it does to a high-DPI
+// HTML5 API, the page's pointer, touch, key and visibility events, Web Audio for the speaker,
+// and the browser's animation-frame loop in place of SDL's. The canvas is as big as the page
+// shows it times the drawing scale's pixels a point (the device's ratio, capped, lowered while
+// the frames run long), so the overlay scales to the pixels drawn as it does to a high-DPI
 // window's drawable size.
 
 #include "platform/app/Application.h"
@@ -12,7 +13,10 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include "platform/app/AudioDevice.h"
+#include "platform/app/DrawingScale.h"
 #include "platform/app/LiveInput.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
@@ -24,8 +28,8 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 
 // The page's hooks (index.html): it hides its loading bar at the first picture, keeps count of
-// the frames (for whoever measures the page), can hold the game after a given frame, and shows
-// how the game ended. The bodies are JavaScript.
+// the frames (for whoever measures the page), can hold the game after a given frame or while it
+// asks the player to turn the phone, and shows how the game ended. The bodies are JavaScript.
 // clang-format off
 EM_JS(void, chimera_page_frame, (int frames), {
   Module.framesRun = frames;
@@ -38,8 +42,33 @@ EM_JS(void, chimera_page_frame, (int frames), {
 EM_JS(int, chimera_page_holds, (int frames), {
   return Module.holdAfterFrame !== undefined && frames >= Module.holdAfterFrame ? 1 : 0;
 });
+// The page asks the game to wait, as for a page sent away, while the phone is held sideways.
+EM_JS(int, chimera_page_asks_to_wait, (), {
+  return Module.gameWaits ? 1 : 0;
+});
 EM_JS(void, chimera_page_game_end, (int code), {
   if (Module.onGameEnd) Module.onGameEnd(code);
+});
+// ?ratio=N on the page's address draws N pixels a point whatever the frames do.
+EM_JS(double, chimera_page_pinned_ratio, (), {
+  return Module.drawingRatio > 0 ? Module.drawingRatio : 0;
+});
+// A phone with few cores or little memory, as the browser tells them.
+EM_JS(int, chimera_slow_device, (), {
+  return (navigator.hardwareConcurrency || 8) <= 4 || (navigator.deviceMemory || 8) <= 2 ? 1 : 0;
+});
+// The whole page takes the screen, so that what it shows over the game (a notice, the hint to
+// turn the phone) stays in sight. Only in answer to a key or a tap, which is when it is called.
+EM_JS(void, chimera_toggle_full_screen, (), {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(function () {});
+  } else if (document.fullscreenEnabled) {
+    document.documentElement.requestFullscreen({ navigationUI: "hide" }).catch(function () {});
+  }
+});
+// Tells the page how many pixels a point are drawn: at the start and at each step down.
+EM_JS(void, chimera_page_drawing_scale, (double ratio), {
+  console.log("page: drawing " + ratio.toFixed(2) + " pixels a point");
 });
 // clang-format on
 
@@ -71,6 +100,18 @@ struct Application::Window {
   std::shared_ptr<LiveInput> input = std::make_shared<LiveInput>();
   Engine* engine = nullptr;
   Application* application = nullptr;
+  AudioDevice speaker;
+  DrawingScale scale{emscripten_get_device_pixel_ratio(), chimera_slow_device() != 0, chimera_page_pinned_ratio()};
+  /// The scale's ratio as drawn: a step down waits for the pointer to lift, since what a drag
+  /// holds follows the pointer in pixels of the picture the drag started in.
+  double drawnRatio = scale.ratio();
+  /// Sent away by the browser, which then runs no animation frames.
+  bool hidden = false;
+  /// When the last frame began, in the page's milliseconds; 0 before the first.
+  double lastFrameStart = 0;
+
+  /// Frames stop while the page is away or asks the game to wait.
+  void FollowThePage() { application->SetPaused(hidden || chimera_page_asks_to_wait() != 0); }
 
   static EM_BOOL Touch(int type, const EmscriptenTouchEvent* event, void* data) {
     Window& window = *static_cast<Window*>(data);
@@ -114,9 +155,12 @@ struct Application::Window {
     return EM_TRUE;
   }
 
-  // A hidden page is a phone's app sent to the background: frames stop and the game saves.
+  // A hidden page is a phone's app sent to the background: frames stop and the game saves at
+  // once, since no animation frame comes until the page shows again.
   static EM_BOOL Visibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
-    static_cast<Window*>(data)->application->SetPaused(event->hidden != 0);
+    Window& window = *static_cast<Window*>(data);
+    window.hidden = event->hidden != 0;
+    window.FollowThePage();
     return EM_FALSE;
   }
 };
@@ -162,11 +206,17 @@ bool Application::OpenWindow(std::string& error) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_TRUE, &Window::Key);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, w, EM_TRUE, &Window::Key);
   emscripten_set_visibilitychange_callback(w, EM_TRUE, &Window::Visibility);
+  if (Audio* audio = engine_.FindService<Audio>()) {
+    std::string silent;
+    if (!window_->speaker.Open(*audio, silent)) engine_.log().Info("playing without sound: " + silent);
+  }
+  chimera_page_drawing_scale(window_->scale.ratio());
   return true;
 }
 
 void Application::Close() {
   if (window_) {
+    window_->speaker.Close();
     emscripten_html5_remove_all_event_listeners();
     if (window_->context > 0) {
       emscripten_webgl_make_context_current(window_->context);
@@ -196,23 +246,36 @@ int Application::Run() {
 
 bool Application::RunFrame() {
   if (!KeepRunning()) return false;
-  if (window_) ForwardLiveInput(engine_, window_->input);
-  if (paused_ || chimera_page_holds(framesRun_)) return true;
+  if (window_) {
+    ForwardLiveInput(engine_, window_->input);
+    window_->FollowThePage();
+  }
+  if (paused_ || chimera_page_holds(framesRun_)) {
+    // The time held is not a frame's.
+    if (window_) window_->lastFrameStart = 0;
+    return true;
+  }
   UpdateSizes();
+  const double started = emscripten_get_now();
   engine_.Frame(NextDeltaTime());
+  if (window_) {
+    // The drawing's cost shows in how far apart the browser shows the frames, not in the
+    // game's own time: the GPU draws after the frame has returned.
+    if (window_->lastFrameStart > 0)
+      window_->scale.AddFrame(started - window_->lastFrameStart, emscripten_get_now() - started);
+    window_->lastFrameStart = started;
+  }
   ++framesRun_;
   if (frameCallback_) frameCallback_(engine_.time().frameCount);
   chimera_page_frame(framesRun_);
   return KeepRunning();
 }
 
-void Application::ToggleFullScreen() {
-  // A key press is a user gesture, so the page lets the canvas take the screen from inside it.
-  EmscriptenFullscreenChangeEvent status{};
-  if (emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen)
-    emscripten_exit_fullscreen();
-  else
-    emscripten_request_fullscreen(kCanvas, EM_TRUE);
+void Application::ToggleFullScreen() { chimera_toggle_full_screen(); }
+
+int Application::ReportExit(int status) {
+  chimera_page_game_end(status);
+  return status;
 }
 
 void Application::UpdateSizes() {
@@ -221,7 +284,12 @@ void Application::UpdateSizes() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
   if (cssWidth <= 0 || cssHeight <= 0) return;
-  const double ratio = emscripten_get_device_pixel_ratio();
+  const Input* input = engine_.FindService<Input>();
+  if (window_->drawnRatio != window_->scale.ratio() && !(input && input->GetPointer())) {
+    window_->drawnRatio = window_->scale.ratio();
+    chimera_page_drawing_scale(window_->drawnRatio);
+  }
+  const double ratio = window_->drawnRatio;
   const int width = static_cast<int>(std::lround(cssWidth * ratio));
   const int height = static_cast<int>(std::lround(cssHeight * ratio));
   int canvasWidth = 0, canvasHeight = 0;

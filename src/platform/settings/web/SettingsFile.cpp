@@ -2,9 +2,15 @@
 // as one JSON object per settings file. Local storage is synchronous, so a Save that returns
 // true is already durable when the tab is closed right after it, which the store promises; one
 // setItem replaces the whole object, so a save is all or nothing like a transaction.
+//
+// A player cannot see the log, so the page is told (Module.onStorageProblem) whenever progress
+// cannot be kept (storage blocked or full) or what was kept proves damaged. A damaged item is
+// kept aside as on the desktop, but only the latest: a page's storage is a few megabytes, and
+// each damaged load would otherwise leave one more copy that nothing removes.
 
 #include "platform/settings/SettingsFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
@@ -17,18 +23,14 @@ namespace {
 // The bodies are JavaScript, which C++ formatting would break.
 // clang-format off
 // Reads the item into "v\tkey\tvalue" and "r\tkey" lines (values that are not 32-bit integers
-// are rejected), or "damaged\tmessage" / "unwritable\tmessage". The caller frees the result.
+// are rejected), or "damaged\tmessage"; a last "unwritable\tmessage" line says the storage
+// refuses writes (blocked, or full), after whatever could still be read. The caller frees it.
 EM_JS(char*, chimera_storage_read, (const char* item), {
-  var text;
+  var lines = [];
+  var name = UTF8ToString(item);
   try {
-    var name = UTF8ToString(item);
     var stored = window.localStorage.getItem(name);
-    // Proves the storage can be written before the game relies on it.
-    window.localStorage.setItem(name + ".probe", "1");
-    window.localStorage.removeItem(name + ".probe");
-    if (stored === null) {
-      text = "";
-    } else {
+    if (stored !== null) {
       var values;
       try {
         values = JSON.parse(stored);
@@ -36,21 +38,23 @@ EM_JS(char*, chimera_storage_read, (const char* item), {
         values = undefined;
       }
       if (values === null || typeof values !== "object" || Array.isArray(values)) {
-        text = "damaged\tnot a settings object";
+        lines.push("damaged\tnot a settings object");
       } else {
-        var lines = [];
         for (var key in values) {
           var value = values[key];
           if (key.indexOf("\t") >= 0 || key.indexOf("\n") >= 0) continue;
           var whole = Number.isInteger(value) && value >= -2147483648 && value <= 2147483647;
           lines.push(whole ? "v\t" + key + "\t" + value : "r\t" + key);
         }
-        text = lines.join("\n");
       }
     }
+    // Proves the storage can be written before the game relies on it.
+    window.localStorage.setItem(name + ".probe", "1");
+    window.localStorage.removeItem(name + ".probe");
   } catch (e) {
-    text = "unwritable\t" + e;
+    lines.push("unwritable\t" + e);
   }
+  var text = lines.join("\n");
   var size = lengthBytesUTF8(text) + 1;
   var out = _malloc(size);
   stringToUTF8(text, out, size);
@@ -94,18 +98,35 @@ EM_JS(char*, chimera_storage_commit, (const char* item), {
   return out;
 });
 
-// Renames the item; false when the target name is taken or storage refuses.
-EM_JS(int, chimera_storage_move, (const char* from, const char* to), {
+// Renames the item to the damaged copy's name, in place of the copies kept before; the error's
+// text, or null when it is moved.
+EM_JS(char*, chimera_storage_move_aside, (const char* from, const char* to), {
+  var text = null;
   try {
     var source = UTF8ToString(from), target = UTF8ToString(to);
-    if (window.localStorage.getItem(target) !== null) return 0;
+    var copies = source + ".damaged-";
+    var older = [];
+    for (var i = 0; i < window.localStorage.length; ++i) {
+      var name = window.localStorage.key(i);
+      if (name !== null && name.indexOf(copies) === 0) older.push(name);
+    }
+    older.forEach(function (name) { window.localStorage.removeItem(name); });
     var value = window.localStorage.getItem(source);
     if (value !== null) window.localStorage.setItem(target, value);
     window.localStorage.removeItem(source);
-    return 1;
   } catch (e) {
-    return 0;
+    text = "" + e;
   }
+  if (text === null) return 0;
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+
+// kind is "unkept" (progress will not be saved) or "damaged" (what was saved could not be read).
+EM_JS(void, chimera_storage_tell_page, (const char* kind), {
+  if (Module.onStorageProblem) Module.onStorageProblem(UTF8ToString(kind));
 });
 
 // clang-format on
@@ -124,11 +145,17 @@ bool ReadItem(const std::string& item, SettingsFileOpening& opening) {
     const size_t tab = line.find('\t');
     const std::string kind = line.substr(0, tab);
     const std::string rest = tab == std::string::npos ? "" : line.substr(tab + 1);
-    if (kind == "damaged" || kind == "unwritable") {
-      opening.state = kind == "damaged" ? SettingsFileState::Damaged : SettingsFileState::Unwritable;
+    if (kind == "damaged") {
+      opening.state = SettingsFileState::Damaged;
       opening.error = "local storage: " + rest;
       opening.values.clear();
       opening.rejectedKeys.clear();
+      return false;
+    }
+    // What was read still tells the player's progress; only saving is refused.
+    if (kind == "unwritable") {
+      opening.state = SettingsFileState::Unwritable;
+      opening.error = "local storage: " + rest;
       return false;
     }
     if (kind == "r") {
@@ -146,7 +173,10 @@ bool ReadItem(const std::string& item, SettingsFileOpening& opening) {
 std::unique_ptr<SettingsFile> SettingsFile::Open(const std::filesystem::path& path, SettingsFileOpening& opening) {
   opening = {};
   const std::string item = path.string();
-  if (!ReadItem(item, opening)) return nullptr;
+  if (!ReadItem(item, opening)) {
+    chimera_storage_tell_page(opening.state == SettingsFileState::Damaged ? "damaged" : "unkept");
+    return nullptr;
+  }
   opening.state = SettingsFileState::Open;
   return std::unique_ptr<SettingsFile>(new SettingsFile(item));
 }
@@ -157,13 +187,14 @@ bool SettingsFile::Write(const std::vector<std::pair<std::string, int>>& values,
   chimera_storage_begin(key_.c_str());
   for (const auto& [key, value] : values) chimera_storage_set(key.c_str(), value);
   error = TakeText(chimera_storage_commit(key_.c_str()));
+  if (!error.empty()) chimera_storage_tell_page("unkept");
   return error.empty();
 }
 
 // The page runs the read, the sum and the write in one go, so no other page writes in between.
-bool SettingsFile::Add(const std::string& key, int amount, int& before, std::string& error) {
+bool SettingsFile::Add(const std::string& key, int amount, int least, int& before, std::string& error) {
   chimera_storage_begin(key_.c_str());
-  before = chimera_storage_get(key.c_str());
+  before = std::max(chimera_storage_get(key.c_str()), least);
   chimera_storage_set(key.c_str(), SaturatingAdd(before, amount));
   error = TakeText(chimera_storage_commit(key_.c_str()));
   return error.empty();
@@ -171,7 +202,8 @@ bool SettingsFile::Add(const std::string& key, int amount, int& before, std::str
 
 bool SettingsFile::ReadAll(std::map<std::string, int>& values, std::string& error) {
   SettingsFileOpening read;
-  if (!ReadItem(key_, read)) {
+  // Storage that refuses writes is still read.
+  if (!ReadItem(key_, read) && read.state == SettingsFileState::Damaged) {
     error = read.error;
     return false;
   }
@@ -185,12 +217,11 @@ DirectoryLock::DirectoryLock(const std::filesystem::path&) {}
 DirectoryLock::~DirectoryLock() = default;
 
 std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path, std::string& error) {
-  const std::string base = DamagedCopyName(path);
-  for (int n = 1; n < 100; ++n) {
-    const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
-    if (chimera_storage_move(path.string().c_str(), target.c_str())) return std::filesystem::path(target);
-  }
-  error = "local storage refuses to keep a copy";
+  const std::string target = DamagedCopyName(path);
+  error = TakeText(chimera_storage_move_aside(path.string().c_str(), target.c_str()));
+  if (error.empty()) return std::filesystem::path(target);
+  error = "local storage refuses to keep a copy: " + error;
+  chimera_storage_tell_page("unkept");
   return std::nullopt;
 }
 
